@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text read from files that may have been written on older Windows systems: bytes that are
+// valid UTF-8 are UTF-8; anything else is Windows-1251 (the Cyrillic code page).
+QString decodeUtf8OrCp1251(const QByteArray &bytes);
+
+// Decodes Windows-1251 bytes; every byte maps to one character.
+QString decodeCp1251(const QByteArray &bytes);
