@@ -1,0 +1,266 @@
+#include "app/inifile.h"
+
+#include "app/textdecode.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == u'\v' || u == u'\f';
+}
+
+// The blanks around a key or value are not part of it, as in Windows profile files.
+QString trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+QString fold(const QString &name)
+{
+    return trimBlanks(name).toCaseFolded();
+}
+
+bool isBlankLine(const QString &line)
+{
+    for (const QChar c : line) {
+        if (!isBlank(c))
+            return false;
+    }
+    return true;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct ParsedLine
+{
+    LineKind kind = LineKind::Other;
+    QString name; // section or key name as written, trimmed
+};
+
+// Lines starting with ";" are comments; "[name]" heads a section (up to the last "]");
+// "key=value" with a non-empty key is a key; everything else is kept but never matched.
+ParsedLine parseLine(const QString &line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && isBlank(line[start]))
+        ++start;
+    if (start == line.size() || line[start] == u';')
+        return {};
+    if (line[start] == u'[') {
+        const qsizetype close = line.lastIndexOf(u']');
+        if (close > start)
+            return {LineKind::Section, trimBlanks(QStringView(line).sliced(start + 1, close - start - 1))};
+        return {};
+    }
+    const qsizetype eq = line.indexOf(u'=', start);
+    if (eq < 0)
+        return {};
+    QString key = trimBlanks(QStringView(line).sliced(start, eq - start));
+    if (key.isEmpty())
+        return {};
+    return {LineKind::Key, key};
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+} // namespace
+
+IniFile::IniFile(QString path)
+    : m_path(std::move(path))
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadError = file.errorString();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_loadError = file.errorString();
+        return;
+    }
+    parse(bytes);
+}
+
+IniFile IniFile::fromBytes(const QByteArray &bytes, QString path)
+{
+    IniFile ini;
+    ini.m_path = std::move(path);
+    ini.parse(bytes);
+    return ini;
+}
+
+void IniFile::parse(const QByteArray &bytes)
+{
+    QString text = decodeUtf8OrCp1251(bytes);
+    // Byte order marks before the first line are no part of it (editors may add several).
+    qsizetype marks = 0;
+    while (marks < text.size() && text[marks] == QChar(0xFEFF))
+        ++marks;
+    text.remove(0, marks);
+    m_lines = text.split(u'\n');
+    // A final line break ends the last line; it does not start an empty one.
+    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+        m_lines.removeLast();
+    for (QString &line : m_lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    rebuildIndex();
+}
+
+void IniFile::rebuildIndex()
+{
+    m_sections.clear();
+    QString current;       // folded name of the section the lines belong to
+    bool indexing = false; // false before the first section and inside a repeated one
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const ParsedLine parsed = parseLine(m_lines[i]);
+        if (parsed.kind == LineKind::Section) {
+            current = parsed.name.toCaseFolded();
+            // NOTE: a repeated section is kept in the file but never searched, as with
+            // Windows profile files, which stop at the first section of a name.
+            indexing = !m_sections.contains(current);
+            if (indexing)
+                m_sections[current].header = i;
+        } else if (parsed.kind == LineKind::Key && indexing) {
+            SectionEntry &entry = m_sections[current];
+            const QString key = parsed.name.toCaseFolded();
+            if (!entry.keys.contains(key))
+                entry.keys.insert(key, i);
+        }
+    }
+}
+
+int IniFile::sectionEnd(int headerLine) const
+{
+    for (int i = headerLine + 1; i < m_lines.size(); ++i) {
+        if (parseLine(m_lines[i]).kind == LineKind::Section)
+            return i;
+    }
+    return int(m_lines.size());
+}
+
+QString IniFile::readString(const QString &section, const QString &key,
+                            const QString &defaultValue) const
+{
+    const auto s = m_sections.constFind(fold(section));
+    if (s == m_sections.cend())
+        return defaultValue;
+    const auto k = s->keys.constFind(fold(key));
+    if (k == s->keys.cend())
+        return defaultValue;
+    const QString &line = m_lines[*k];
+    return trimBlanks(QStringView(line).sliced(line.indexOf(u'=') + 1));
+}
+
+bool IniFile::hasKey(const QString &section, const QString &key) const
+{
+    const auto s = m_sections.constFind(fold(section));
+    return s != m_sections.cend() && s->keys.contains(fold(key));
+}
+
+bool IniFile::hasSection(const QString &section) const
+{
+    return m_sections.contains(fold(section));
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    QStringList names;
+    const auto s = m_sections.constFind(fold(section));
+    if (s == m_sections.cend())
+        return names;
+    const int end = sectionEnd(s->header);
+    for (int i = s->header + 1; i < end; ++i) {
+        const ParsedLine parsed = parseLine(m_lines[i]);
+        if (parsed.kind == LineKind::Key && s->keys.value(parsed.name.toCaseFolded()) == i)
+            names << parsed.name;
+    }
+    return names;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QString sectionName = trimBlanks(section);
+    const QString keyName = trimBlanks(key);
+    if (sectionName.isEmpty() || keyName.isEmpty() || hasLineBreak(sectionName)
+        || hasLineBreak(keyName) || sectionName.contains(u']') || keyName.contains(u'=')
+        || keyName.startsWith(u';') || keyName.startsWith(u'[')) {
+        return false;
+    }
+    QString cleanValue = value;
+    cleanValue.replace(u'\r', u' ').replace(u'\n', u' ');
+
+    const auto s = m_sections.constFind(sectionName.toCaseFolded());
+    if (s != m_sections.cend()) {
+        const auto k = s->keys.constFind(keyName.toCaseFolded());
+        if (k != s->keys.cend()) {
+            // Keep the line's own spelling of the key and its spacing around "=".
+            QString &line = m_lines[*k];
+            qsizetype valueStart = line.indexOf(u'=') + 1;
+            while (valueStart < line.size() && isBlank(line[valueStart]))
+                ++valueStart;
+            line = line.left(valueStart) + cleanValue;
+            return true;
+        }
+        // After the section's last non-blank line, so the blank line that parts it from the
+        // next section stays in place.
+        int at = sectionEnd(s->header);
+        while (at - 1 > s->header && isBlankLine(m_lines[at - 1]))
+            --at;
+        m_lines.insert(at, keyName + u'=' + cleanValue);
+    } else {
+        if (!m_lines.isEmpty() && !isBlankLine(m_lines.last()))
+            m_lines.append(QString());
+        m_lines.append(u'[' + sectionName + u']');
+        m_lines.append(keyName + u'=' + cleanValue);
+    }
+    rebuildIndex();
+    return true;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QString text;
+    for (const QString &line : m_lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text.toUtf8();
+}
+
+bool IniFile::save(QString *error) const
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (m_path.isEmpty())
+        return fail(QStringLiteral("No file name to save the settings to"));
+    if (!m_loadError.isEmpty())
+        return fail(QStringLiteral("Cannot read %1 (%2); it was left unchanged")
+                        .arg(m_path, m_loadError));
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString()));
+    const QByteArray bytes = toBytes();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return fail(QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString()));
+    return true;
+}

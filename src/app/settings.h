@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+
+// The values of vexilor.ini in memory. Field names are the key names of the file; colours
+// are 0x00BBGGRR values (see app/bgrcolor.h). The initialisers are the defaults in force
+// when a key is missing, except DayFolderBase, which defaultSettings() fills per platform.
+struct Settings
+{
+    // Derived at start-up, not read from keys of their own.
+    QString programFolder;
+    // The day last prepared; long past until loadSettings() says otherwise, so a day with
+    // no record is prepared.
+    QDate lastLaunchDate = QDate(1900, 1, 1);
+
+    // [MainWindow]
+    QString fontName = QStringLiteral("Tahoma");
+
+    // [Colors]
+    quint32 clTasksGrid = 0x00FFFFFF;
+    quint32 clTasksFore = 0x00000000;
+    quint32 clContactsGrid = 0x00FFFFFF;
+    quint32 clLinksGrid = 0x00FFFFFF;
+    quint32 clCalendarGrid = 0x00FFFFFF;
+    quint32 clQuickie = 0x00FFFFFF;
+    quint32 clMessagePad = 0x00FFFFFF;
+    quint32 clTypeMarkBack = 0x00FFFFFF;
+    quint32 clTypeMarkFore = 0x00000000;
+    quint32 clReminderBack = 0x00FFFFFF;
+    quint32 clReminderFore = 0x00000000;
+    quint32 clDateMarkBack = 0x00FFFFFF;
+    quint32 clDateMarkFore = 0x00000000;
+    quint32 clActiveDateMarkFore = 0x00000000;
+    quint32 FirstPriorCol = 0x00CC0000;
+    quint32 HiPriorCol = 0x00CC0000;
+    quint32 LowPriorCol = 0x00CC0000;
+    quint32 DoneStateCol = 0x00FFFFFF;
+    quint32 MuteStateCol = 0x00FFFFFF;
+    quint32 UndoneStateCol = 0x00FFFFFF;
+
+    // [Sounds]; every sound plays only while both fEnableSounds and fStartUpSnd hold.
+    bool fEnableSounds = true;
+    bool fStartUpSnd = true;
+    bool fRemindSnd = true;
+    bool fTickSnd00 = true;
+    bool fTickSnd15 = false;
+    bool fTickSnd30 = false;
+    bool fTickSnd45 = false;
+
+    // [General] daily first run
+    bool fAnalyzeCalendar = true;
+    bool fAnalyzeContacts = true;
+
+    // [Filter]
+    bool fHideDone = true;
+    bool fHideUndone = true;
+    bool fHideMute = false;
+    bool fHideNormalState = false;
+    bool fHideJokes = true;
+    bool fHideReminders = true;
+    bool fHideTips = true;
+    bool fHideLow = true;
+
+    // [General]
+    bool fClearBlockNoteOnStartUp = false;
+    bool fClearMessagePadOnStartUp = true;
+    bool fShiftMutedTasks = false;
+    bool fMuteExpiredTasks = false;
+    bool fEasyMode = false;
+    bool fInsertTimeMarks = false;
+    QString fromWhom;
+
+    // [MainWindow]; showProperties and TabSheetNum are written back as read.
+    bool showProperties = false;
+    int TabSheetNum = 1;
+    bool MessagePadVisible = true;
+
+    // [General] 0 English, 1 Russian, 2 Macedonian
+    int iLanguage = 0;
+    // [Inet] put before a search phrase
+    QString sEngine = QStringLiteral("https://duckduckgo.com/?q=");
+    // [General]
+    QString DayFolderBase;
+    int OrderBy = 1;
+    bool fAutoRemind = true;
+    bool fAutoDeleteDoneTasks = true;
+
+    // [Interface]
+    bool fTasksGridHLines = true;
+    bool fTasksGridVLines = true;
+    // fTimeMark[h] is key fTimeMarkHH00: whether hour h gets a time mark.
+    std::array<bool, 24> fTimeMark = {false, false, false, false, false, false, false, false,
+                                      true,  true,  true,  true,  true,  true,  true,  true,
+                                      true,  true,  true,  false, false, false, false, false};
+
+    // [General] starts on the current day; the message pad reads it here and writes it.
+    int runCount = 0;
+
+    // [MainWindow] never read: the check mark of "Properties...", set from showProperties
+    // when loading and written back by SaveSetup.
+    bool PropertyPanel = false;
+
+    // Keys whose hand-edited values did not convert and were replaced by their defaults
+    // during the last loadSettings(), by key name in reading order.
+    QStringList fallbacks;
+
+    friend bool operator==(const Settings &, const Settings &) = default;
+};
+
+// The settings in force before the file is read.
+Settings defaultSettings(const QString &programFolder);
+
+// Reads every key of iniPath into s, each with its default when missing or not convertible
+// (such keys are listed in s.fallbacks). lastLaunchDate: a missing key gives today, an
+// empty value keeps the long-past date so the day is prepared, a value that is not a date
+// is a fallback to that long-past date too. s.programFolder is kept.
+void loadSettings(Settings &s, const QString &iniPath, const QDate &today);
+
+// Writes the settings that shut-down keeps back into iniPath (other lines of the file stay
+// as they are), with lastLaunchDate := today, then calls saveMessagePad (when set), also
+// when writing the file failed. Returns false with a message in *error on failure.
+bool SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
+               const std::function<void()> &saveMessagePad, QString *error = nullptr);
+
+// Writes lastLaunchDate := today into iniPath and into s (into s also when the file cannot
+// be written, so the day is not prepared twice in one run).
+bool writeLastLaunchDate(Settings &s, const QString &iniPath, const QDate &today,
+                         QString *error = nullptr);
+
+// Whether today still has to be prepared.
+bool needsDailyFirstRun(const Settings &s, const QDate &today);

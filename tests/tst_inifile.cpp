@@ -1,0 +1,284 @@
+#include "app/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lookup_data();
+    void lookup();
+    void write_data();
+    void write();
+    void lineBreakInValueStaysInItsLine();
+    void rejectsNamesThatCannotBeWritten_data();
+    void rejectsNamesThatCannotBeWritten();
+    void keysInFileOrder();
+    void cp1251FileReadsAndSavesAsUtf8();
+    void missingFileReadsEmptyAndSaveCreatesIt();
+    void unreadableFileIsNeverOverwritten();
+    void saveIntoMissingFolderFails();
+};
+
+void TestIniFile::lookup_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("value");
+
+    const QByteArray general = "[General]\r\nOrderBy=3\r\n";
+    QTest::newRow("exact") << general << "General" << "OrderBy" << true << "3";
+    QTest::newRow("section and key in other case")
+        << general << "gEnErAl" << "ORDERBY" << true << "3";
+    QTest::newRow("blanks around names in the query")
+        << general << " General " << " OrderBy\t" << true << "3";
+    QTest::newRow("blanks around key and value dropped, inner kept")
+        << QByteArray("[S]\r\n  \tkey  =  a  b \t\r\n") << "S" << "key" << true << "a  b";
+    QTest::newRow("blanks inside the section header")
+        << QByteArray("  [ Sec ]  \r\nk=1\r\n") << "sec" << "k" << true << "1";
+    QTest::newRow("value holds '=' and ';'")
+        << QByteArray("[Inet]\r\nsEngine=https://x.org/?q=a;b\r\n") << "Inet" << "sEngine"
+        << true << "https://x.org/?q=a;b";
+    QTest::newRow("quotes are part of the value")
+        << QByteArray("[S]\r\nk=\"quoted\"\r\n") << "S" << "k" << true << "\"quoted\"";
+    QTest::newRow("empty value is present")
+        << QByteArray("[S]\r\nk=\r\n") << "S" << "k" << true << "";
+    QTest::newRow("comment line is no key")
+        << QByteArray("[S]\r\n;k=1\r\n") << "S" << "k" << false << "";
+    QTest::newRow("line without '=' is no key")
+        << QByteArray("[S]\r\nk\r\n") << "S" << "k" << false << "";
+    QTest::newRow("key of another section")
+        << QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2\r\n") << "B" << "k" << false << "";
+    QTest::newRow("key before any section")
+        << QByteArray("k=1\r\n[S]\r\n") << "S" << "k" << false << "";
+    QTest::newRow("first of two equal keys")
+        << QByteArray("[S]\r\nk=1\r\nK=2\r\n") << "S" << "k" << true << "1";
+    QTest::newRow("only the first of two equal sections")
+        << QByteArray("[S]\r\na=1\r\n[s]\r\nb=2\r\n") << "S" << "b" << false << "";
+    QTest::newRow("bare LF line ends")
+        << QByteArray("[S]\na=1\nb=2") << "S" << "b" << true << "2";
+    QTest::newRow("UTF-8 byte order mark before the first section")
+        << QByteArray("\xEF\xBB\xBF[S]\r\na=1\r\n") << "S" << "a" << true << "1";
+    QTest::newRow("Cyrillic key, other case, UTF-8")
+        << QByteArray("[Язык]\r\nИмя=Вексилор\r\n") << "ЯЗЫК" << "имя" << true << "Вексилор";
+    QTest::newRow("header without closing bracket is no section")
+        << QByteArray("[S]\r\n[broken\r\na=1\r\n") << "S" << "a" << true << "1";
+}
+
+void TestIniFile::lookup()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+    QFETCH(QString, value);
+
+    const IniFile ini = IniFile::fromBytes(content);
+    QCOMPARE(ini.hasKey(section, key), found);
+    QCOMPARE(ini.readString(section, key, QStringLiteral("<default>")),
+             found ? value : QStringLiteral("<default>"));
+}
+
+void TestIniFile::write_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray handEdited = "; my settings\r\n"
+                                  "[A]\r\n"
+                                  "x=1\r\n"
+                                  "; note about y\r\n"
+                                  "odd line\r\n"
+                                  "unknown=keep me\r\n"
+                                  "\r\n"
+                                  "[B]\r\n"
+                                  "y=2\r\n";
+    QTest::newRow("update in place keeps every other line")
+        << handEdited << "a" << "X" << "5"
+        << QByteArray("; my settings\r\n[A]\r\nx=5\r\n; note about y\r\nodd line\r\n"
+                      "unknown=keep me\r\n\r\n[B]\r\ny=2\r\n");
+    QTest::newRow("new key goes after the section's last line, before the blank line")
+        << handEdited << "A" << "z" << "3"
+        << QByteArray("; my settings\r\n[A]\r\nx=1\r\n; note about y\r\nodd line\r\n"
+                      "unknown=keep me\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+    QTest::newRow("new key into the last section")
+        << handEdited << "B" << "w" << "4"
+        << QByteArray("; my settings\r\n[A]\r\nx=1\r\n; note about y\r\nodd line\r\n"
+                      "unknown=keep me\r\n\r\n[B]\r\ny=2\r\nw=4\r\n");
+    QTest::newRow("new section goes to the end")
+        << handEdited << "C" << "v" << "Ц"
+        << QByteArray(handEdited + "\r\n[C]\r\nv=Ц\r\n");
+    QTest::newRow("new key into an empty section")
+        << QByteArray("[A]\r\n[B]\r\ny=2\r\n") << "A" << "k" << "1"
+        << QByteArray("[A]\r\nk=1\r\n[B]\r\ny=2\r\n");
+    QTest::newRow("update keeps the key's spelling and spacing")
+        << QByteArray("[S]\r\n  OrderBy = 3 \r\n") << "s" << "orderby" << "5"
+        << QByteArray("[S]\r\n  OrderBy = 5\r\n");
+    QTest::newRow("update an empty value")
+        << QByteArray("[S]\r\nk=\r\n") << "S" << "k" << "1" << QByteArray("[S]\r\nk=1\r\n");
+    QTest::newRow("empty file") << QByteArray() << "A" << "k" << "1"
+                                << QByteArray("[A]\r\nk=1\r\n");
+    QTest::newRow("LF file comes back with CRLF and a final line end")
+        << QByteArray("[S]\nk=1") << "S" << "k" << "2" << QByteArray("[S]\r\nk=2\r\n");
+    QTest::newRow("write goes to the first of two equal sections")
+        << QByteArray("[S]\r\na=1\r\n[S]\r\nb=2\r\n") << "S" << "b" << "3"
+        << QByteArray("[S]\r\na=1\r\nb=3\r\n[S]\r\nb=2\r\n");
+}
+
+void TestIniFile::write()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("test.ini"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    IniFile ini(path);
+    QVERIFY(ini.writeString(section, key, value));
+    QCOMPARE(ini.readString(section, key), value);
+    QString error;
+    QVERIFY2(ini.save(&error), qPrintable(error));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), after);
+    QCOMPARE(IniFile(path).readString(section, key), value);
+}
+
+void TestIniFile::lineBreakInValueStaysInItsLine()
+{
+    IniFile ini = IniFile::fromBytes("[A]\r\nx=1\r\n");
+    QVERIFY(ini.writeString(QStringLiteral("A"), QStringLiteral("x"),
+                            QStringLiteral("1\r\n[B]\ny=2")));
+    const IniFile reread = IniFile::fromBytes(ini.toBytes());
+    QVERIFY(!reread.hasSection(QStringLiteral("B")));
+    QCOMPARE(reread.readString(QStringLiteral("A"), QStringLiteral("x")),
+             QStringLiteral("1  [B] y=2"));
+}
+
+void TestIniFile::rejectsNamesThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("empty section") << "" << "k";
+    QTest::newRow("blank key") << "S" << "  ";
+    QTest::newRow("'=' in key") << "S" << "a=b";
+    QTest::newRow("']' in section") << "S]x" << "k";
+    QTest::newRow("line break in key") << "S" << "a\nb";
+    QTest::newRow("line break in section") << "S\r\n[T" << "k";
+    QTest::newRow("key that reads as a comment") << "S" << ";k";
+}
+
+void TestIniFile::rejectsNamesThatCannotBeWritten()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+
+    const QByteArray before = "[S]\r\nk=1\r\n";
+    IniFile ini = IniFile::fromBytes(before);
+    QVERIFY(!ini.writeString(section, key, QStringLiteral("v")));
+    QCOMPARE(ini.toBytes(), before);
+}
+
+void TestIniFile::keysInFileOrder()
+{
+    const IniFile ini = IniFile::fromBytes("[S]\r\nb=1\r\n;c=0\r\nA = 2\r\nB=3\r\n[T]\r\nd=4\r\n");
+    QCOMPARE(ini.keys(QStringLiteral("s")), (QStringList{"b", "A"}));
+    QVERIFY(ini.keys(QStringLiteral("none")).isEmpty());
+}
+
+void TestIniFile::cp1251FileReadsAndSavesAsUtf8()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("russian.lng"));
+    // "[Меню]\r\nФайл=Файл и выход\r\n; комментарий\r\n" in Windows-1251.
+    const QByteArray cp1251 = "[\xCC\xE5\xED\xFE]\r\n"
+                              "\xD4\xE0\xE9\xEB=\xD4\xE0\xE9\xEB \xE8 \xE2\xFB\xF5\xEE\xE4\r\n"
+                              "; \xEA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\r\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(cp1251);
+    }
+    IniFile ini(path);
+    QCOMPARE(ini.readString(QStringLiteral("МЕНЮ"), QStringLiteral("файл")),
+             QStringLiteral("Файл и выход"));
+
+    QVERIFY(ini.writeString(QStringLiteral("Меню"), QStringLiteral("Выход"), QStringLiteral("Выход")));
+    QVERIFY(ini.save());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(saved);
+    QVERIFY(!utf8.hasError());
+    // The new key follows the section's last line, here the comment.
+    QCOMPARE(text, QStringLiteral("[Меню]\r\nФайл=Файл и выход\r\n; комментарий\r\nВыход=Выход\r\n"));
+}
+
+void TestIniFile::missingFileReadsEmptyAndSaveCreatesIt()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("absent.ini"));
+    IniFile ini(path);
+    QVERIFY(ini.loadError().isEmpty());
+    QVERIFY(!ini.hasSection(QStringLiteral("General")));
+    QCOMPARE(ini.readString(QStringLiteral("General"), QStringLiteral("k"), QStringLiteral("d")),
+             QStringLiteral("d"));
+    QVERIFY(ini.writeString(QStringLiteral("General"), QStringLiteral("k"), QStringLiteral("v")));
+    QVERIFY(ini.save());
+    QCOMPARE(IniFile(path).readString(QStringLiteral("general"), QStringLiteral("K")),
+             QStringLiteral("v"));
+}
+
+void TestIniFile::unreadableFileIsNeverOverwritten()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A folder where the file should be: it exists but cannot be read as a file.
+    const QString path = dir.filePath(QStringLiteral("vexilor.ini"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("vexilor.ini")));
+    IniFile ini(path);
+    QVERIFY(!ini.loadError().isEmpty());
+    ini.writeString(QStringLiteral("General"), QStringLiteral("k"), QStringLiteral("v"));
+    QString error;
+    QVERIFY(!ini.save(&error));
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestIniFile::saveIntoMissingFolderFails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    IniFile ini(dir.filePath(QStringLiteral("no/such/folder/x.ini")));
+    ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
+    QString error;
+    QVERIFY(!ini.save(&error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
