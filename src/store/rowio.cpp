@@ -1,0 +1,79 @@
+#include "store/rowio.h"
+
+#include "store/dmydate.h"
+#include "store/storeerror.h"
+
+#include <QSqlError>
+
+#include <QStringList>
+
+namespace RowIo {
+
+QString columnList()
+{
+    static const QString list = [] {
+        QStringList names;
+        for (const ColumnDef &c : taskColumns())
+            names << QString::fromLatin1(c.name);
+        return names.join(QStringLiteral(", "));
+    }();
+    return list;
+}
+
+QVariant boundValue(const QVariant &v)
+{
+    // Text columns are NOT NULL: an empty text is stored as '', never as NULL.
+    const auto nonNull = [](const QString &s) { return s.isNull() ? QString::fromLatin1("") : s; };
+    if (v.typeId() == QMetaType::QDate)
+        return nonNull(DmyDate::toIso(v.toDate()));
+    if (v.typeId() == QMetaType::QString)
+        return nonNull(v.toString());
+    return v;
+}
+
+TaskRecord readRecord(const QSqlQuery &q, int firstColumn)
+{
+    TaskRecord r;
+    for (int i = 0; i < TaskFieldCount; ++i) {
+        const auto field = static_cast<TaskField>(i);
+        const QVariant v = q.value(firstColumn + i);
+        switch (columnDef(field).kind) {
+        case ColumnKind::Date: r.setValue(field, DmyDate::fromIso(v.toString())); break;
+        case ColumnKind::Text: r.setValue(field, v.toString()); break;
+        case ColumnKind::Number: r.setValue(field, v.isNull() ? QVariant() : v); break;
+        }
+    }
+    return r;
+}
+
+qint64 writeRow(const QSqlDatabase &db, const QString &table, qint64 rowid,
+                const TaskRecord &record)
+{
+    QStringList marks, sets;
+    for (const ColumnDef &c : taskColumns()) {
+        marks << QStringLiteral("?");
+        sets << QString::fromLatin1(c.name) + QStringLiteral(" = ?");
+    }
+    // The table is one of the program's own names, never user input.
+    const QString sql = rowid == 0
+        ? QStringLiteral("insert into %1 (%2) values (%3)")
+              .arg(table, columnList(), marks.join(QLatin1Char(',')))
+        : QStringLiteral("update %1 set %2 where rowid = ?")
+              .arg(table, sets.join(QStringLiteral(", ")));
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw StoreError(q.lastError().text());
+    for (int i = 0; i < TaskFieldCount; ++i)
+        q.bindValue(i, boundValue(record.value(static_cast<TaskField>(i))));
+    if (rowid != 0)
+        q.bindValue(TaskFieldCount, rowid);
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    if (rowid == 0)
+        return q.lastInsertId().toLongLong();
+    if (q.numRowsAffected() == 0)
+        throw StoreError(QStringLiteral("The task was deleted meanwhile; refresh the list."));
+    return rowid;
+}
+
+} // namespace RowIo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "store/taskrecord.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+// Conversions between task records and SQL values, shared by the live list and the
+// statement runner.
+namespace RowIo {
+
+// "DATE, TIME, ..., TYPEKEY": the sixteen task columns in table order.
+QString columnList();
+
+// A value as it is bound: dates as ISO texts, empty texts as '' (never NULL).
+QVariant boundValue(const QVariant &value);
+
+// The sixteen task columns of the query's current row, starting at firstColumn.
+TaskRecord readRecord(const QSqlQuery &query, int firstColumn);
+
+// Writes the sixteen task columns of a row of `table` (a new row when rowid is 0) in one
+// statement, which SQLite commits on its own; returns the row's rowid. Throws StoreError.
+qint64 writeRow(const QSqlDatabase &db, const QString &table, qint64 rowid,
+                const TaskRecord &record);
+
+} // namespace RowIo

@@ -1,0 +1,440 @@
+#include "store/tasklist.h"
+
+#include "store/dmydate.h"
+#include "store/referencetable.h"
+#include "store/rowio.h"
+#include "store/storeerror.h"
+
+#include <QSqlError>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPageSize = 64;
+constexpr int kPageLead = 16;        // rows fetched before the requested one
+constexpr qsizetype kCacheLimit = 8192; // rows kept before the cache starts over
+
+} // namespace
+
+TaskList::TaskList(const QString &table, QObject *parent) : QObject(parent), m_table(table)
+{
+    QStringList pageMarks;
+    for (int i = 0; i < kPageSize; ++i)
+        pageMarks << QStringLiteral("?");
+    m_pageSql = QStringLiteral("select rowid, %1 from %2 where rowid in (%3)")
+                    .arg(RowIo::columnList(), m_table, pageMarks.join(QLatin1Char(',')));
+}
+
+TaskList::~TaskList() = default;
+
+void TaskList::setDatabase(const QSqlDatabase &db)
+{
+    m_db = db;
+}
+
+void TaskList::setLookups(const ReferenceTable *types, const ReferenceTable *states,
+                          const ReferenceTable *priorities)
+{
+    m_types = types;
+    m_states = states;
+    m_priorities = priorities;
+}
+
+void TaskList::setStatement(const QString &sql, const QVariantList &params)
+{
+    static const QRegularExpression from(QStringLiteral("\\sfrom\\s"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(sql);
+    if (!m.hasMatch())
+        throw StoreError(QStringLiteral("Not a statement over the task table: %1").arg(sql));
+    m_sql = sql;
+    m_params = params;
+    // The list keeps only the rowids in the statement's order; the columns are read later,
+    // a page at a time, so opening costs one pass over the index and nothing more.
+    m_rowidSql = QStringLiteral("select rowid") + sql.mid(m.capturedStart());
+}
+
+void TaskList::open()
+{
+    close();
+    m_state = State::Browse;
+    try {
+        readRowids();
+    } catch (...) {
+        m_state = State::Inactive;
+        m_rowids.clear();
+        notifyReset();
+        throw;
+    }
+    m_current = m_rowids.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rowids.empty();
+    notifyReset();
+}
+
+void TaskList::close()
+{
+    if (m_state == State::Inactive)
+        return;
+    m_state = State::Inactive;
+    m_rowids.clear();
+    m_cache.clear();
+    m_buffer = {};
+    m_insertedUnposted = false;
+    m_current = -1;
+    m_bof = m_eof = true;
+    notifyReset();
+}
+
+void TaskList::readRowids()
+{
+    QSqlQuery q = prepared(m_rowidSql);
+    bindParams(q, m_params);
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    std::vector<qint64> ids;
+    ids.reserve(m_rowids.capacity());
+    while (q.next())
+        ids.push_back(q.value(0).toLongLong());
+    m_rowids = std::move(ids);
+    m_cache.clear();
+}
+
+QSqlQuery TaskList::prepared(const QString &sql) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw StoreError(q.lastError().text());
+    return q;
+}
+
+void TaskList::bindParams(QSqlQuery &q, const QVariantList &params) const
+{
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, RowIo::boundValue(params[i]));
+}
+
+void TaskList::requireOpen() const
+{
+    if (m_state == State::Inactive)
+        throw StoreError(QStringLiteral("The task list is not open."));
+}
+
+void TaskList::requireEditing() const
+{
+    if (!isEditing())
+        throw StoreError(QStringLiteral("The task list is not in edit or insert mode."));
+}
+
+void TaskList::first()
+{
+    requireOpen();
+    if (isEditing())
+        post();
+    m_current = m_rowids.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rowids.empty();
+    notifyCurrent();
+}
+
+void TaskList::last()
+{
+    requireOpen();
+    if (isEditing())
+        post();
+    m_current = count() - 1;
+    m_eof = true;
+    m_bof = m_rowids.empty();
+    notifyCurrent();
+}
+
+void TaskList::next()
+{
+    requireOpen();
+    if (isEditing())
+        post();
+    if (m_current < count() - 1) {
+        ++m_current;
+        m_bof = m_eof = false;
+        notifyCurrent();
+    } else {
+        m_eof = true;
+    }
+}
+
+void TaskList::prior()
+{
+    requireOpen();
+    if (isEditing())
+        post();
+    if (m_current > 0) {
+        --m_current;
+        m_bof = m_eof = false;
+        notifyCurrent();
+    } else {
+        m_bof = true;
+    }
+}
+
+void TaskList::moveBy(int n)
+{
+    for (; n > 0 && !m_eof; --n)
+        next();
+    for (; n < 0 && !m_bof; ++n)
+        prior();
+}
+
+void TaskList::setCurrentIndex(int index)
+{
+    requireOpen();
+    if (m_rowids.empty())
+        return;
+    index = std::clamp(index, 0, count() - 1);
+    if (index == m_current)
+        return;
+    if (isEditing())
+        post();
+    m_current = index;
+    m_bof = m_eof = false;
+    notifyCurrent();
+}
+
+qint64 TaskList::bookmark() const
+{
+    return rowidAt(m_current);
+}
+
+bool TaskList::gotoBookmark(qint64 rowid)
+{
+    const int index = indexOfRowid(rowid);
+    if (index < 0)
+        return false;
+    setCurrentIndex(index);
+    return true;
+}
+
+qint64 TaskList::rowidAt(int index) const
+{
+    if (index < 0 || index >= count())
+        return 0;
+    return m_rowids[size_t(index)];
+}
+
+int TaskList::indexOfRowid(qint64 rowid) const
+{
+    if (rowid == 0)
+        return -1;
+    const auto it = std::find(m_rowids.begin(), m_rowids.end(), rowid);
+    return it == m_rowids.end() ? -1 : int(it - m_rowids.begin());
+}
+
+const TaskRecord &TaskList::current() const
+{
+    if (isEditing())
+        return m_buffer;
+    m_currentCopy = recordAt(m_current);
+    return m_currentCopy;
+}
+
+void TaskList::setValue(TaskField field, const QVariant &value)
+{
+    requireEditing();
+    m_buffer.setValue(field, value);
+}
+
+TaskRecord TaskList::recordAt(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    if (index == m_current && isEditing())
+        return m_buffer;
+    const qint64 rowid = m_rowids[size_t(index)];
+    auto it = m_cache.constFind(rowid);
+    if (it == m_cache.constEnd()) {
+        fetchPageAround(index);
+        it = m_cache.constFind(rowid);
+        if (it == m_cache.constEnd())
+            return {}; // deleted by a statement since the list was read
+    }
+    return *it;
+}
+
+void TaskList::fetchPageAround(int index) const
+{
+    if (m_cache.size() > kCacheLimit)
+        m_cache.clear();
+    const int start = std::max(0, std::min(index - kPageLead, count() - kPageSize));
+    const int end = std::min(count(), start + kPageSize);
+    QSqlQuery q = prepared(m_pageSql);
+    int bound = 0;
+    for (int i = start; i < end; ++i)
+        q.bindValue(bound++, m_rowids[size_t(i)]);
+    while (bound < kPageSize)
+        q.bindValue(bound++, qint64(0));
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    while (q.next())
+        m_cache.insert(q.value(0).toLongLong(), RowIo::readRecord(q, 1));
+}
+
+QString TaskList::displayValueOf(const TaskRecord &record, DisplayField field) const
+{
+    switch (field) {
+    case DisplayField::TypeMark: return m_types ? m_types->mark(record.typeKey) : QString();
+    case DisplayField::TypeName: return m_types ? m_types->name(record.typeKey) : QString();
+    case DisplayField::PriorityName:
+        return m_priorities ? m_priorities->name(record.priorKey) : QString();
+    case DisplayField::StateName: return m_states ? m_states->name(record.stateKey) : QString();
+    }
+    return {};
+}
+
+void TaskList::insert()
+{
+    requireOpen();
+    if (isEditing())
+        post();
+    const int index = std::max(m_current, 0);
+    m_rowids.insert(m_rowids.begin() + index, 0);
+    m_current = index;
+    m_bof = m_eof = false;
+    m_buffer = {};
+    m_state = State::Insert;
+    m_insertedUnposted = true;
+    if (!controlsDisabled()) {
+        emit rowInserted(index);
+        emit currentChanged(index);
+    }
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void TaskList::edit()
+{
+    requireOpen();
+    if (isEditing())
+        return;
+    if (m_rowids.empty()) {
+        insert();
+        return;
+    }
+    m_buffer = recordAt(m_current);
+    m_state = State::Edit;
+}
+
+void TaskList::post()
+{
+    requireEditing();
+    if (beforePost)
+        beforePost(*this);
+    TaskRecord record = m_buffer;
+    record.cutToWidths();
+    const qint64 rowid = RowIo::writeRow(m_db, m_table,
+                                         m_insertedUnposted ? 0 : m_rowids[size_t(m_current)], record);
+    m_rowids[size_t(m_current)] = rowid;
+    m_insertedUnposted = false;
+    m_cache.insert(rowid, record);
+    m_buffer = {};
+    m_state = State::Browse;
+    if (!controlsDisabled())
+        emit rowChanged(m_current);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void TaskList::cancel()
+{
+    if (!isEditing())
+        return;
+    const int index = m_current;
+    if (m_insertedUnposted) {
+        m_rowids.erase(m_rowids.begin() + index);
+        m_insertedUnposted = false;
+        m_state = State::Browse;
+        m_buffer = {};
+        m_current = std::min(index, count() - 1);
+        m_eof = m_rowids.empty();
+        if (!controlsDisabled()) {
+            emit rowRemoved(index);
+            emit currentChanged(m_current);
+        }
+        return;
+    }
+    m_state = State::Browse;
+    m_buffer = {};
+    if (!controlsDisabled())
+        emit rowChanged(index);
+}
+
+void TaskList::remove()
+{
+    requireOpen();
+    if (m_state == State::Insert && m_insertedUnposted) {
+        cancel();
+        return;
+    }
+    cancel();
+    if (m_rowids.empty())
+        throw StoreError(QStringLiteral("Cannot perform this operation on an empty list."));
+    const int index = m_current;
+    const qint64 rowid = m_rowids[size_t(index)];
+    QSqlQuery q = prepared(QStringLiteral("delete from %1 where rowid = ?").arg(m_table));
+    q.bindValue(0, rowid);
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    m_rowids.erase(m_rowids.begin() + index);
+    m_cache.remove(rowid);
+    m_current = std::min(index, count() - 1);
+    m_eof = m_rowids.empty();
+    if (!controlsDisabled()) {
+        emit rowRemoved(index);
+        emit currentChanged(m_current);
+    }
+}
+
+void TaskList::refresh()
+{
+    requireOpen();
+    if (isEditing())
+        post();
+    const qint64 mark = bookmark();
+    const int oldIndex = m_current;
+    readRowids();
+    const int index = indexOfRowid(mark);
+    m_current = index >= 0 ? index : std::min(oldIndex, count() - 1);
+    if (m_current < 0 && !m_rowids.empty())
+        m_current = 0;
+    m_eof = m_rowids.empty();
+    m_bof = m_rowids.empty();
+    notifyReset();
+}
+
+void TaskList::disableControls()
+{
+    ++m_disableCount;
+}
+
+void TaskList::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0)
+        notifyReset();
+}
+
+void TaskList::notifyReset()
+{
+    if (controlsDisabled())
+        return;
+    emit reset();
+    emit currentChanged(m_current);
+}
+
+void TaskList::notifyCurrent()
+{
+    if (!controlsDisabled())
+        emit currentChanged(m_current);
+}

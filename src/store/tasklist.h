@@ -1,0 +1,155 @@
+#pragma once
+
+#include "store/taskrecord.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ReferenceTable;
+
+// The four read-only fields the list adds to each row, looked up in the reference tables.
+enum class DisplayField { TypeMark, TypeName, PriorityName, StateName };
+
+// The live, editable task list over table `tasks`: the rows of one SELECT in its order, a
+// current row, and browse / edit / insert states with an edit buffer.
+//
+// Only the rowids of the result are kept; row contents are read in pages when they are
+// first needed and cached. A row that is posted keeps its place until the list is
+// refreshed or reopened, even when the new values would sort or filter it elsewhere.
+//
+// Every post writes one row in its own transaction and is on disk when post() returns.
+// Engine errors throw StoreError.
+class TaskList : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Hook = std::function<void(TaskList &)>;
+
+    // table: "tasks", or "clipbrd" (whose extra KEY column the list leaves empty).
+    explicit TaskList(const QString &table = QStringLiteral("tasks"), QObject *parent = nullptr);
+    ~TaskList() override;
+
+    void setDatabase(const QSqlDatabase &db);
+    void setLookups(const ReferenceTable *types, const ReferenceTable *states,
+                    const ReferenceTable *priorities);
+
+    // The statement: a SELECT over the table ("select <columns> from tasks ..."), with
+    // parameters bound by position in order of appearance (dates or texts).
+    void setStatement(const QString &sql, const QVariantList &params = {});
+    const QString &statement() const { return m_sql; }
+
+    void open();  // runs the statement; the cursor goes to the first row
+    void close(); // posts nothing: call post() first when editing
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+
+    int count() const { return int(m_rowids.size()); }
+    bool isEmpty() const { return m_rowids.empty(); }
+    int currentIndex() const { return m_current; }
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int n);
+    void setCurrentIndex(int index);
+
+    // Row identity: the rowid of the current row (0 when there is none). A bookmark of a
+    // row that is no longer in the list leaves the cursor where it is and returns false.
+    qint64 bookmark() const;
+    bool gotoBookmark(qint64 rowid);
+    qint64 rowidAt(int index) const;
+    int indexOfRowid(qint64 rowid) const;
+
+    // Field values of the current row (the edit buffer while editing).
+    const TaskRecord &current() const;
+    QVariant value(TaskField field) const { return current().value(field); }
+    QString text(TaskField field) const { return value(field).toString(); }
+    QString displayValue(DisplayField field) const { return displayValueOf(current(), field); }
+    void setValue(TaskField field, const QVariant &value); // only while editing
+    void setText(TaskField field, const QString &value) { setValue(field, value); }
+
+    // A row by list index, as the grid paints it (the edit buffer for the current row).
+    TaskRecord recordAt(int index) const;
+    QString displayValueOf(const TaskRecord &record, DisplayField field) const;
+
+    void insert(); // a new row before the current one; runs the after-insert hook
+    void edit();   // on an empty list this inserts instead
+    void post();   // before-post hook, write, after-post hook
+    void cancel();
+    void remove(); // deletes the current row
+    void refresh(); // rereads the rows; the cursor stays on the same row when it still exists
+
+    // Nestable suspension of change notifications; the last enableControls() announces a
+    // full reset. While suspended no signal is emitted.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    Hook afterInsert;
+    Hook beforePost;
+    Hook afterPost;
+
+signals:
+    void reset();              // rows, order or count changed wholesale
+    void rowInserted(int index);
+    void rowRemoved(int index);
+    void rowChanged(int index);
+    void currentChanged(int index);
+
+private:
+    void requireOpen() const;
+    void requireEditing() const;
+    void fetchPageAround(int index) const;
+    QSqlQuery prepared(const QString &sql) const;
+    void bindParams(QSqlQuery &q, const QVariantList &params) const;
+    void readRowids();
+    void notifyReset();
+    void notifyCurrent();
+
+    QSqlDatabase m_db;
+    QString m_table;
+    QString m_pageSql;
+    QString m_sql;
+    QString m_rowidSql;
+    QVariantList m_params;
+    const ReferenceTable *m_types = nullptr;
+    const ReferenceTable *m_states = nullptr;
+    const ReferenceTable *m_priorities = nullptr;
+
+    State m_state = State::Inactive;
+    std::vector<qint64> m_rowids;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    TaskRecord m_buffer;
+    bool m_insertedUnposted = false; // insert state with a row not yet in the table
+    int m_disableCount = 0;
+
+    mutable QHash<qint64, TaskRecord> m_cache;
+    mutable TaskRecord m_currentCopy;
+};
+
+// Keeps change notifications suspended for its lifetime, like a mutex locker holds its lock.
+class ControlsSuspender
+{
+public:
+    explicit ControlsSuspender(TaskList &list) : m_list(list) { m_list.disableControls(); }
+    ~ControlsSuspender() { m_list.enableControls(); }
+    ControlsSuspender(const ControlsSuspender &) = delete;
+    ControlsSuspender &operator=(const ControlsSuspender &) = delete;
+
+private:
+    TaskList &m_list;
+};

@@ -1,0 +1,116 @@
+#include "store/taskrecord.h"
+
+namespace {
+
+constexpr std::array<ColumnDef, TaskFieldCount> kColumns{{
+    {"DATE", ColumnKind::Date, 0},
+    {"TIME", ColumnKind::Text, 8},
+    {"DATE2", ColumnKind::Date, 0},
+    {"TIME2", ColumnKind::Text, 8},
+    {"DURATION", ColumnKind::Number, 0},
+    {"TASK", ColumnKind::Text, 180},
+    {"PROCENT", ColumnKind::Number, 0},
+    {"REMINDFLAG", ColumnKind::Text, 1},
+    {"DOFLAG", ColumnKind::Text, 1},
+    {"PROJECT", ColumnKind::Text, 20},
+    {"COMMENT", ColumnKind::Text, 60},
+    {"COST", ColumnKind::Number, 0},
+    {"DOERKEY", ColumnKind::Text, 20},
+    {"STATEKEY", ColumnKind::Text, 10},
+    {"PRIOR_KEY", ColumnKind::Text, 10},
+    {"TYPEKEY", ColumnKind::Text, 10},
+}};
+
+QVariant numberValue(const std::optional<double> &n)
+{
+    return n ? QVariant(*n) : QVariant();
+}
+
+std::optional<double> toNumber(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+} // namespace
+
+const std::array<ColumnDef, TaskFieldCount> &taskColumns()
+{
+    return kColumns;
+}
+
+const ColumnDef &columnDef(TaskField field)
+{
+    return kColumns[static_cast<size_t>(field)];
+}
+
+std::optional<TaskField> taskFieldByName(const QString &name)
+{
+    for (size_t i = 0; i < kColumns.size(); ++i) {
+        if (name.compare(QLatin1String(kColumns[i].name), Qt::CaseInsensitive) == 0)
+            return static_cast<TaskField>(i);
+    }
+    return std::nullopt;
+}
+
+QVariant TaskRecord::value(TaskField field) const
+{
+    switch (field) {
+    case TaskField::Date: return date;
+    case TaskField::Time: return time;
+    case TaskField::Date2: return date2;
+    case TaskField::Time2: return time2;
+    case TaskField::Duration: return numberValue(duration);
+    case TaskField::Task: return task;
+    case TaskField::Procent: return numberValue(procent);
+    case TaskField::RemindFlag: return remindFlag;
+    case TaskField::DoFlag: return doFlag;
+    case TaskField::Project: return project;
+    case TaskField::Comment: return comment;
+    case TaskField::Cost: return numberValue(cost);
+    case TaskField::DoerKey: return doerKey;
+    case TaskField::StateKey: return stateKey;
+    case TaskField::PriorKey: return priorKey;
+    case TaskField::TypeKey: return typeKey;
+    }
+    return {};
+}
+
+void TaskRecord::setValue(TaskField field, const QVariant &v)
+{
+    switch (field) {
+    case TaskField::Date: date = v.toDate(); return;
+    case TaskField::Time: time = v.toString(); return;
+    case TaskField::Date2: date2 = v.toDate(); return;
+    case TaskField::Time2: time2 = v.toString(); return;
+    case TaskField::Duration: duration = toNumber(v); return;
+    case TaskField::Task: task = v.toString(); return;
+    case TaskField::Procent: procent = toNumber(v); return;
+    case TaskField::RemindFlag: remindFlag = v.toString(); return;
+    case TaskField::DoFlag: doFlag = v.toString(); return;
+    case TaskField::Project: project = v.toString(); return;
+    case TaskField::Comment: comment = v.toString(); return;
+    case TaskField::Cost: cost = toNumber(v); return;
+    case TaskField::DoerKey: doerKey = v.toString(); return;
+    case TaskField::StateKey: stateKey = v.toString(); return;
+    case TaskField::PriorKey: priorKey = v.toString(); return;
+    case TaskField::TypeKey: typeKey = v.toString(); return;
+    }
+}
+
+void TaskRecord::cutToWidths()
+{
+    for (size_t i = 0; i < kColumns.size(); ++i) {
+        if (kColumns[i].kind != ColumnKind::Text)
+            continue;
+        const auto field = static_cast<TaskField>(i);
+        const QString text = value(field).toString();
+        if (text.size() > kColumns[i].width)
+            setValue(field, text.left(kColumns[i].width));
+    }
+}

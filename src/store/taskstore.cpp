@@ -1,0 +1,260 @@
+#include "store/taskstore.h"
+
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "store/dmydate.h"
+#include "store/refkey.h"
+#include "store/rowio.h"
+#include "store/schema.h"
+#include "store/storeerror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+
+// The initial statement of the task list; start-up replaces it with the list statement
+// a moment later. With nothing bound to its parameters it holds no rows.
+const QString kInitialTaskStatement = QStringLiteral(
+    "select * from tasks where Date >= :d2 and Date <= :d1 order by Date, Time");
+
+// Texts of fixed-width columns compare without their trailing blanks.
+QString trimmedRight(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+void execPragma(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw StoreError(q.lastError().text());
+}
+
+} // namespace
+
+TaskStore::TaskStore(const Clock &clock, Prompter &prompter, QObject *parent)
+    : QObject(parent), m_clock(clock), m_prompter(prompter),
+      m_connectionName(QStringLiteral("vexilor-store-%1").arg(quintptr(this), 0, 16)),
+      m_tasks(std::make_unique<TaskList>(QStringLiteral("tasks"))),
+      m_clipboard(std::make_unique<TaskList>(QStringLiteral("clipbrd")))
+{
+    m_tasks->setLookups(&m_types, &m_states, &m_priorities);
+    m_tasks->afterInsert = [this](TaskList &list) { afterInsert(list); };
+    m_tasks->beforePost = [this](TaskList &list) { beforePost(list); };
+    m_tasks->afterPost = [this](TaskList &list) { afterPost(list); };
+    const QDate today = m_clock.today();
+    m_range.set(today, addDays(1, today));
+}
+
+TaskStore::~TaskStore()
+{
+    try {
+        closeStore();
+    } catch (const StoreError &) {
+        // Nothing can be shown any more; the row being edited stays as it was last posted.
+    }
+    disconnect();
+}
+
+void TaskStore::setProgramFolder(const QString &programFolder)
+{
+    m_programFolder = programFolder;
+}
+
+QString TaskStore::databasePath() const
+{
+    return m_programFolder + QStringLiteral("Data/vexilor.db");
+}
+
+QString TaskStore::getTime() const
+{
+    return m_clock.now().time().toString(QStringLiteral("hh:mm"));
+}
+
+void TaskStore::connectDatabase()
+{
+    const QString path = databasePath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw StoreError(QStringLiteral("Cannot create the folder %1").arg(QFileInfo(path).absolutePath()));
+    const bool exists = QFileInfo::exists(path);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    if (exists) {
+        // An existing file is opened for reading and writing only, never created anew.
+        QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        url.setQuery(QStringLiteral("mode=rw"));
+        m_db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    } else {
+        m_db.setDatabaseName(path);
+    }
+    if (!m_db.open())
+        throw StoreError(m_db.lastError().text());
+    // WAL with full synchronisation: every commit is on disk when it returns. A file that is
+    // not a database fails here, before anything is written to it.
+    execPragma(m_db, QStringLiteral("PRAGMA busy_timeout = 3000"));
+    execPragma(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    execPragma(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
+    Schema::createMissingTables(m_db);
+    m_tasks->setDatabase(m_db);
+    m_clipboard->setDatabase(m_db);
+}
+
+bool TaskStore::openStore()
+{
+    closeStore();
+    disconnect();
+    QString failure;
+    try {
+        connectDatabase();
+        m_connected = true;
+    } catch (const StoreError &e) {
+        failure = e.message();
+        disconnect();
+    }
+
+    if (!m_connected) {
+        // One box says why; every query stays closed and the program runs on without tasks.
+        m_prompter.error(QStringLiteral("Can not open Database on ") + QString::number(++m_openAttempts)
+                         + QStringLiteral(" time ") + QStringLiteral("\n") + databasePath()
+                         + QStringLiteral("\n") + failure);
+        return false;
+    }
+
+    switchReferenceTables(); // types, states, events
+    m_priorities.load(m_db, QStringLiteral("priority"));
+    m_clipboard->setStatement(QStringLiteral("select * from clipbrd order by date"));
+    m_clipboard->open();
+    m_tasks->setStatement(kInitialTaskStatement, {QVariant(), QVariant()});
+    m_tasks->open();
+    return true;
+}
+
+void TaskStore::switchReferenceTables()
+{
+    if (!m_connected)
+        return;
+    const QString prefix = m_language == 1 ? QStringLiteral("ru_") : QStringLiteral("en_");
+    m_states.load(m_db, prefix + QStringLiteral("state"));
+    m_types.load(m_db, prefix + QStringLiteral("type"));
+    m_events.load(m_db, prefix + QStringLiteral("event"));
+}
+
+void TaskStore::closeStore()
+{
+    // A row still being edited is saved, never dropped.
+    for (TaskList *list : {m_clipboard.get(), m_tasks.get()}) {
+        if (list->isEditing())
+            list->post();
+    }
+    m_clipboard->close();
+    m_priorities.clear();
+    m_states.clear();
+    m_types.clear();
+    m_events.clear();
+    m_tasks->close();
+}
+
+void TaskStore::disconnect()
+{
+    m_tasks->close();
+    m_clipboard->close();
+    m_tasks->setDatabase(QSqlDatabase());
+    m_clipboard->setDatabase(QSqlDatabase());
+    m_connected = false;
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+    }
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+std::vector<StoredTask> TaskStore::selectRows(const QString &sql, const QVariantList &params)
+{
+    static const QRegularExpression from(QStringLiteral("\\sfrom\\s"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(sql);
+    if (!m_connected || !m.hasMatch())
+        throw StoreError(m_connected ? QStringLiteral("Not a task statement: %1").arg(sql)
+                                     : QStringLiteral("The task store is not open."));
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("select rowid, ") + RowIo::columnList() + sql.mid(m.capturedStart())))
+        throw StoreError(q.lastError().text());
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, RowIo::boundValue(params[i]));
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    std::vector<StoredTask> rows;
+    while (q.next())
+        rows.push_back({q.value(0).toLongLong(), RowIo::readRecord(q, 1)});
+    return rows;
+}
+
+int TaskStore::runStatement(const QString &sql, const QVariantList &params)
+{
+    if (!m_connected)
+        throw StoreError(QStringLiteral("The task store is not open."));
+    QSqlQuery q(m_db);
+    if (!q.prepare(sql))
+        throw StoreError(q.lastError().text());
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, RowIo::boundValue(params[i]));
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    return q.numRowsAffected();
+}
+
+void TaskStore::postRow(const QString &table, const StoredTask &row)
+{
+    if (!m_connected)
+        throw StoreError(QStringLiteral("The task store is not open."));
+    TaskRecord record = row.record;
+    record.cutToWidths();
+    RowIo::writeRow(m_db, table, row.rowid, record);
+}
+
+void TaskStore::afterInsert(TaskList &list)
+{
+    if (!list.value(TaskField::Date).toDate().isValid())
+        list.setValue(TaskField::Date, m_range.start());
+    if (!list.value(TaskField::Date2).toDate().isValid())
+        list.setValue(TaskField::Date2, m_range.end());
+    if (!m_pendingTime.isEmpty()) {
+        list.setText(TaskField::Time, m_pendingTime);
+        list.setText(TaskField::Time2, m_pendingTime);
+    } else {
+        list.setText(TaskField::Time, getTime());
+        list.setText(TaskField::Time2, getTime());
+    }
+    // Every new task is written at once; the inserting command then edits it further.
+    list.post();
+    list.edit();
+}
+
+void TaskStore::beforePost(TaskList &list)
+{
+    const QString now = getTime();
+    const bool otherMinute = trimmedRight(list.text(TaskField::Time)) != now;
+    const QString prior = list.text(TaskField::PriorKey);
+    if ((prior == PriorKey::Highest || prior == PriorKey::Hi) && otherMinute)
+        list.setText(TaskField::RemindFlag, QStringLiteral("+"));
+    if (m_autoRemind && otherMinute
+        && trimmedRight(list.text(TaskField::RemindFlag)) != QLatin1String("!"))
+        list.setText(TaskField::RemindFlag, QStringLiteral("+"));
+}
+
+void TaskStore::afterPost(TaskList &)
+{
+    const QDate today = m_clock.today();
+    m_range.set(today, addDays(1, today));
+    m_pendingTime.clear();
+}

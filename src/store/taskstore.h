@@ -1,0 +1,104 @@
+#pragma once
+
+#include "store/activerange.h"
+#include "store/referencetable.h"
+#include "store/tasklist.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+class Clock;
+class Prompter;
+
+// One row read by a one-off statement: its identity and contents.
+struct StoredTask
+{
+    qint64 rowid = 0;
+    TaskRecord record;
+};
+
+// The task store: the connection to Data/vexilor.db under the program folder, the live
+// task list with its three record hooks, the clipboard list, the reference tables of the
+// interface language, and the runner of one-off statements.
+class TaskStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    TaskStore(const Clock &clock, Prompter &prompter, QObject *parent = nullptr);
+    ~TaskStore() override;
+
+    // programFolder ends in a separator; the tables live in programFolder + "Data".
+    void setProgramFolder(const QString &programFolder);
+    QString databasePath() const;
+    // 1 reads the ru_ reference tables; every other value the en_ ones.
+    void setReferenceLanguage(int iLanguage) { m_language = iLanguage; }
+    // The setting that lets the pre-save hook arm reminders of every priority.
+    void setAutoRemind(bool on) { m_autoRemind = on; }
+
+    // Opens the connection and every query. A missing database file is created with its
+    // tables and reference rows; an existing one is never recreated or overwritten. When
+    // the connection cannot be made, the prompter shows why and every query stays closed;
+    // returns whether the store is open.
+    bool openStore();
+    // Posts a row being edited, then closes every query (the connection stays).
+    void closeStore();
+    void disconnect();
+    bool isConnected() const { return m_connected; }
+
+    // Points the state, type and event tables at the reference language and rereads them.
+    void switchReferenceTables();
+
+    TaskList &tasksQ() { return *m_tasks; }
+    TaskList &clipboardQ() { return *m_clipboard; }
+    const ReferenceTable &typeKeyQ() const { return m_types; }
+    const ReferenceTable &stateKeyQ() const { return m_states; }
+    const ReferenceTable &eventsKeyQ() const { return m_events; }
+    const ReferenceTable &priorityKeyQ() const { return m_priorities; }
+    ActiveRange &activeRange() { return m_range; }
+
+    // The time handed to the next new task; cleared by every post.
+    const QString &pendingTime() const { return m_pendingTime; }
+    void setPendingTime(const QString &time) { m_pendingTime = time; }
+
+    // The current wall-clock time as "hh:mm".
+    QString getTime() const;
+    static bool isEditing(const TaskList &list) { return list.isEditing(); }
+
+    // A one-off SELECT over one table ("select * from tasks where ..."): every row with its
+    // rowid. Parameters bind by position (QDate or QString). Runs no hook.
+    std::vector<StoredTask> selectRows(const QString &sql, const QVariantList &params = {});
+    // A one-off UPDATE or DELETE; returns the number of rows it changed. Runs no hook; the
+    // caller refreshes tasksQ afterwards.
+    int runStatement(const QString &sql, const QVariantList &params = {});
+    // Writes a row read by selectRows back to its table (all sixteen columns, no hook).
+    void postRow(const QString &table, const StoredTask &row);
+
+    QSqlDatabase database() const { return m_db; }
+
+private:
+    void connectDatabase();
+    void installHooks();
+    void afterInsert(TaskList &list);
+    void beforePost(TaskList &list);
+    void afterPost(TaskList &list);
+
+    const Clock &m_clock;
+    Prompter &m_prompter;
+    QString m_programFolder;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    bool m_connected = false;
+    int m_language = 0;
+    bool m_autoRemind = true;
+    int m_openAttempts = 0;
+    QString m_pendingTime;
+    ActiveRange m_range;
+    ReferenceTable m_types, m_states, m_events, m_priorities;
+    std::unique_ptr<TaskList> m_tasks;
+    std::unique_ptr<TaskList> m_clipboard;
+};

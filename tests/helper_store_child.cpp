@@ -1,0 +1,41 @@
+// Opens the store of a program folder, inserts and posts one task, reports it on stdout and
+// then waits to be killed: the test checks that the row survives SIGKILL.
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "store/taskstore.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+class SilentPrompter final : public Prompter
+{
+public:
+    bool confirm(const QString &) override { return false; }
+    void inform(const QString &) override {}
+    void error(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+};
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    SystemClock clock;
+    SilentPrompter prompter;
+    TaskStore store(clock, prompter);
+    store.setProgramFolder(QString::fromLocal8Bit(argv[1]));
+    if (!store.openStore())
+        return 1;
+    TaskList &list = store.tasksQ();
+    list.insert();
+    list.setText(TaskField::Task, QString::fromLocal8Bit(argv[2]));
+    list.post();
+    std::printf("posted\n");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "fakes.h"
+#include "store/taskstore.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A task store opened on a fresh program folder in a temporary directory, with a fake clock
+// and a recording prompter.
+struct StoreFixture
+{
+    StoreFixture()
+        : clock(QDateTime(QDate(2026, 3, 11), QTime(14, 30, 5)))
+    {
+        folder = dir.path() + QLatin1Char('/');
+        store = std::make_unique<TaskStore>(clock, prompter);
+        store->setProgramFolder(folder);
+    }
+
+    bool open() { return store->openStore(); }
+    TaskList &list() { return store->tasksQ(); }
+
+    // Opens the list on every task in date and time order.
+    void openAllTasks()
+    {
+        list().setStatement(QStringLiteral("select * from tasks order by Date, Time"));
+        list().open();
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    FakeClock clock;
+    RecordingPrompter prompter;
+    std::unique_ptr<TaskStore> store;
+};

@@ -1,0 +1,416 @@
+#include "storefixture.h"
+
+#include "store/dmydate.h"
+#include "store/refkey.h"
+#include "store/schema.h"
+#include "store/storeerror.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <csignal>
+
+class TestTaskStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QStringList columnsOf(QSqlDatabase db, const QString &table)
+    {
+        QStringList cols;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (q.next())
+            cols << q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
+        return cols;
+    }
+
+    static QVariant scalar(QSqlDatabase db, const QString &sql)
+    {
+        QSqlQuery q(db);
+        if (!q.exec(sql) || !q.next())
+            return {};
+        return q.value(0);
+    }
+
+private slots:
+    void createsTablesWithReferenceRows()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        QVERIFY(QFile::exists(f.folder + QStringLiteral("Data/vexilor.db")));
+        QSqlDatabase db = f.store->database();
+        for (const QString &table : Schema::tableNames())
+            QVERIFY2(db.tables().contains(table), qPrintable(table));
+        QCOMPARE(columnsOf(db, QStringLiteral("tasks")),
+                 (QStringList{"DATE TEXT", "TIME TEXT", "DATE2 TEXT", "TIME2 TEXT", "DURATION REAL",
+                              "TASK TEXT", "PROCENT REAL", "REMINDFLAG TEXT", "DOFLAG TEXT",
+                              "PROJECT TEXT", "COMMENT TEXT", "COST REAL", "DOERKEY TEXT",
+                              "STATEKEY TEXT", "PRIOR_KEY TEXT", "TYPEKEY TEXT"}));
+        QCOMPARE(columnsOf(db, QStringLiteral("clipbrd")).last(), QStringLiteral("KEY TEXT"));
+        QCOMPARE(columnsOf(db, QStringLiteral("en_type")),
+                 (QStringList{"KEY TEXT", "NAME TEXT", "MARK TEXT"}));
+
+        QCOMPARE(f.store->typeKeyQ().rows().size(), 46);
+        QCOMPARE(f.store->typeKeyQ().mark(TypeKey::Reminder), QStringLiteral("<!>"));
+        QCOMPARE(f.store->typeKeyQ().mark(QStringLiteral("        19")), QStringLiteral("~>"));
+        QCOMPARE(f.store->stateKeyQ().name(StateKey::AtWork), QStringLiteral("AtWork"));
+        QCOMPARE(f.store->priorityKeyQ().name(PriorKey::Highest), QStringLiteral("!!!"));
+        QCOMPARE(f.store->priorityKeyQ().name(PriorKey::Hi), QStringLiteral("#1"));
+        QCOMPARE(f.store->priorityKeyQ().name(QStringLiteral("1")), QString());
+        // Reference tables are read ordered by name.
+        const auto &states = f.store->stateKeyQ().rows();
+        QVERIFY(std::is_sorted(states.begin(), states.end(),
+                               [](const auto &a, const auto &b) { return a.name < b.name; }));
+
+        f.store->setReferenceLanguage(1);
+        f.store->switchReferenceTables();
+        QCOMPARE(f.store->stateKeyQ().name(StateKey::Done), QStringLiteral("Сделано"));
+        QCOMPARE(f.store->typeKeyQ().mark(TypeKey::Log), QStringLiteral("log"));
+    }
+
+    void everyTypeKeyTheLogicUsesHasARow()
+    {
+        const auto rows = Schema::shippedRows(QStringLiteral("en_type"));
+        QStringList keys;
+        for (const auto &r : rows) {
+            keys << r.key;
+            QVERIFY2(!r.mark.isEmpty() && r.mark.size() <= 3, qPrintable(r.name));
+        }
+        for (int n = 1; n <= 46; ++n)
+            QVERIFY(keys.contains(RefKey::fromNumber(n)));
+        QCOMPARE(Schema::shippedRows(QStringLiteral("ru_type")).size(), 46);
+    }
+
+    // The bulk statements rely on text columns ignoring trailing blanks, not leading ones.
+    void rtrimComparisons_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("literal");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("time padded") << "TIME" << "14:30   " << "14:30" << true;
+        QTest::newRow("empty vs ten blanks") << "STATEKEY" << "" << "          " << true;
+        QTest::newRow("bare key") << "STATEKEY" << "         1" << "1" << false;
+        QTest::newRow("key") << "STATEKEY" << "         1" << "         1" << true;
+        QTest::newRow("case counts") << "PROJECT" << "Home" << "home" << false;
+    }
+    void rtrimComparisons()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, literal);
+        QFETCH(bool, equal);
+        StoreFixture f;
+        QVERIFY(f.open());
+        QSqlQuery q(f.store->database());
+        QVERIFY(q.prepare(QStringLiteral("insert into tasks (%1) values (?)").arg(column)));
+        q.addBindValue(stored);
+        QVERIFY(q.exec());
+        const int n = f.store->selectRows(
+            QStringLiteral("select * from tasks where %1 = '%2'").arg(column, literal)).size();
+        QCOMPARE(n == 1, equal);
+        QCOMPARE(f.store->runStatement(
+                     QStringLiteral("delete from tasks where %1 <> '%2'").arg(column, literal)),
+                 equal ? 0 : 1);
+    }
+
+    void insertHookTakesRangeAndTime()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.openAllTasks();
+        QSignalSpy rangeSpy(&f.store->activeRange(), &ActiveRange::changed);
+        f.store->activeRange().set(QDate(2026, 3, 10), QDate(2026, 3, 12));
+        f.list().insert();
+        QVERIFY(f.list().isEditing());
+        QCOMPARE(f.list().value(TaskField::Date).toDate(), QDate(2026, 3, 10));
+        QCOMPARE(f.list().value(TaskField::Date2).toDate(), QDate(2026, 3, 12));
+        QCOMPARE(f.list().text(TaskField::Time), QStringLiteral("14:30"));
+        QCOMPARE(f.list().text(TaskField::Time2), QStringLiteral("14:30"));
+        // Posted at once, in the current minute: no reminder is armed.
+        QCOMPARE(f.list().text(TaskField::RemindFlag), QString());
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks")).size(), size_t(1));
+        QCOMPARE(f.store->activeRange().start(), QDate(2026, 3, 11));
+        QCOMPARE(f.store->activeRange().end(), QDate(2026, 3, 12));
+        QVERIFY(rangeSpy.count() >= 2);
+
+        f.list().setText(TaskField::Task, QStringLiteral("Call the bank"));
+        f.list().post();
+        const auto rows = f.store->selectRows(QStringLiteral("select * from tasks"));
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].record.task, QStringLiteral("Call the bank"));
+        QCOMPARE(rows[0].record.date, QDate(2026, 3, 10));
+    }
+
+    void pendingTimeServesOneInsert()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.openAllTasks();
+        f.store->setPendingTime(QStringLiteral("09:00"));
+        f.list().insert();
+        QCOMPARE(f.list().text(TaskField::Time), QStringLiteral("09:00"));
+        QCOMPARE(f.list().text(TaskField::Time2), QStringLiteral("09:00"));
+        QCOMPARE(f.store->pendingTime(), QString());
+        // Another minute than now, with automatic reminders on: armed.
+        QCOMPARE(f.list().text(TaskField::RemindFlag), QStringLiteral("+"));
+        f.list().post();
+        f.list().insert();
+        QCOMPARE(f.list().text(TaskField::Time), QStringLiteral("14:30"));
+    }
+
+    void preSaveHookArming_data()
+    {
+        QTest::addColumn<QString>("priority");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("flagBefore");
+        QTest::addColumn<bool>("autoRemind");
+        QTest::addColumn<QString>("flagAfter");
+        QTest::newRow("highest re-arms fired") << PriorKey::Highest << "16:00" << "!" << true << "+";
+        QTest::newRow("hi re-arms fired") << PriorKey::Hi << "16:00" << "!" << true << "+";
+        QTest::newRow("middle keeps fired") << PriorKey::Middle << "16:00" << "!" << true << "!";
+        QTest::newRow("none arms empty") << QString() << "16:00" << "" << true << "+";
+        QTest::newRow("current minute unchanged") << PriorKey::Highest << "14:30" << "!" << true << "!";
+        QTest::newRow("current minute padded") << QString() << "14:30   " << "" << true << "";
+        QTest::newRow("auto off, low stays") << PriorKey::Low << "16:00" << "" << false << "";
+        QTest::newRow("auto off, highest arms") << PriorKey::Highest << "16:00" << "" << false << "+";
+        QTest::newRow("bare key is no priority") << "1" << "16:00" << "!" << true << "!";
+    }
+    void preSaveHookArming()
+    {
+        QFETCH(QString, priority);
+        QFETCH(QString, time);
+        QFETCH(QString, flagBefore);
+        QFETCH(bool, autoRemind);
+        QFETCH(QString, flagAfter);
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.openAllTasks();
+        f.store->setAutoRemind(autoRemind);
+        f.list().insert();
+        f.list().setText(TaskField::PriorKey, priority);
+        f.list().setText(TaskField::Time, time);
+        f.list().setText(TaskField::RemindFlag, flagBefore);
+        f.list().post();
+        QCOMPARE(f.list().text(TaskField::RemindFlag), flagAfter);
+    }
+
+    void valuesAreCutToColumnWidths()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.openAllTasks();
+        f.list().insert();
+        f.list().setText(TaskField::Task, QString(200, QLatin1Char('x')));
+        f.list().setText(TaskField::Project, QStringLiteral("A project name that is too long"));
+        f.list().setText(TaskField::RemindFlag, QStringLiteral("+!"));
+        f.list().post();
+        const auto row = f.store->selectRows(QStringLiteral("select * from tasks"))[0].record;
+        QCOMPARE(row.task.size(), 180);
+        QCOMPARE(row.project, QStringLiteral("A project name that "));
+        QCOMPARE(f.list().text(TaskField::Project), row.project);
+    }
+
+    void cursorAndEditing()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.openAllTasks();
+        QVERIFY(f.list().isEmpty());
+        f.list().last(); // harmless on an empty list
+        // Edit on an empty list inserts (and the insert hook runs).
+        f.list().edit();
+        QCOMPARE(f.list().state(), TaskList::State::Edit);
+        QCOMPARE(f.list().count(), 1);
+        f.list().setText(TaskField::Task, QStringLiteral("first"));
+        f.list().post();
+        const qint64 first = f.list().bookmark();
+        QVERIFY(first > 0);
+
+        for (const char *text : {"second", "third"}) {
+            f.list().last();
+            f.list().insert();
+            f.list().setText(TaskField::Task, QString::fromLatin1(text));
+            f.list().post();
+        }
+        QCOMPARE(f.list().count(), 3);
+        // Insert puts the new row before the current one.
+        QCOMPARE(f.list().recordAt(0).task, QStringLiteral("second"));
+        QCOMPARE(f.list().recordAt(1).task, QStringLiteral("third"));
+        QCOMPARE(f.list().recordAt(2).task, QStringLiteral("first"));
+
+        // Cancel drops the edits, not the row.
+        QVERIFY(f.list().gotoBookmark(first));
+        f.list().edit();
+        f.list().setText(TaskField::Task, QStringLiteral("changed"));
+        f.list().cancel();
+        QCOMPARE(f.list().text(TaskField::Task), QStringLiteral("first"));
+
+        // Moving while editing posts first.
+        f.list().edit();
+        f.list().setText(TaskField::Task, QStringLiteral("first, edited"));
+        f.list().first();
+        QVERIFY(!f.list().isEditing());
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks where Task = 'first, edited'")).size(), size_t(1));
+
+        // Refresh reads the table's order and keeps the cursor on the same row.
+        QVERIFY(f.list().gotoBookmark(first));
+        f.list().refresh();
+        QCOMPARE(f.list().bookmark(), first);
+        QCOMPARE(f.list().text(TaskField::Task), QStringLiteral("first, edited"));
+
+        f.list().remove();
+        QCOMPARE(f.list().count(), 2);
+        QVERIFY(!f.list().gotoBookmark(first));
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks")).size(), size_t(2));
+
+        // EOF and BOF as the command loops expect them.
+        f.list().first();
+        QVERIFY(f.list().bof());
+        f.list().next();
+        f.list().next();
+        QVERIFY(f.list().eof());
+        QCOMPARE(f.list().currentIndex(), 1);
+    }
+
+    void statementsChangeRowsThenRefresh()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.openAllTasks();
+        for (int i = 0; i < 150; ++i) { // more than one page of rows
+            f.list().insert();
+            f.list().setText(TaskField::Task, QStringLiteral("task %1").arg(i));
+            f.list().setText(TaskField::StateKey, i % 2 ? StateKey::Done : QString(10, QLatin1Char(' ')));
+            f.list().post();
+        }
+        // Rows without state: empty or ten blanks.
+        const int changed = f.store->runStatement(
+            QStringLiteral("update tasks set StateKey = :d0 where StateKey = '' or StateKey = '          '"),
+            {StateKey::Delayed});
+        QCOMPARE(changed, 75);
+        f.list().refresh();
+        int delayed = 0;
+        for (int i = 0; i < f.list().count(); ++i)
+            delayed += f.list().recordAt(i).stateKey == StateKey::Delayed;
+        QCOMPARE(delayed, 75);
+
+        auto rows = f.store->selectRows(QStringLiteral("select * from tasks where Task = :d0"),
+                                        {QStringLiteral("task 7")});
+        QCOMPARE(rows.size(), size_t(1));
+        rows[0].record.remindFlag = QStringLiteral("!");
+        f.store->postRow(QStringLiteral("tasks"), rows[0]);
+        f.list().refresh();
+        const int index = f.list().indexOfRowid(rows[0].rowid);
+        QCOMPARE(f.list().recordAt(index).remindFlag, QStringLiteral("!"));
+    }
+
+    void suspensionIsNestable()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.openAllTasks();
+        QSignalSpy resets(&f.list(), &TaskList::reset);
+        QSignalSpy inserted(&f.list(), &TaskList::rowInserted);
+        {
+            ControlsSuspender outer(f.list());
+            {
+                ControlsSuspender inner(f.list());
+                f.list().insert();
+                f.list().post();
+            }
+            QVERIFY(f.list().controlsDisabled());
+            QCOMPARE(resets.count(), 0);
+        }
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(resets.count(), 1);
+        f.list().insert();
+        QCOMPARE(inserted.count(), 1);
+    }
+
+    void displayFieldsComeFromReferenceTables()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.openAllTasks();
+        f.list().insert();
+        f.list().setText(TaskField::TypeKey, TypeKey::Log);
+        f.list().setText(TaskField::StateKey, StateKey::AtWork);
+        f.list().setText(TaskField::PriorKey, PriorKey::Hi);
+        f.list().post();
+        QCOMPARE(f.list().displayValue(DisplayField::TypeMark), QStringLiteral("log"));
+        QCOMPARE(f.list().displayValue(DisplayField::TypeName), QStringLiteral("Log"));
+        QCOMPARE(f.list().displayValue(DisplayField::StateName), QStringLiteral("AtWork"));
+        QCOMPARE(f.list().displayValue(DisplayField::PriorityName), QStringLiteral("#1"));
+        f.list().edit();
+        f.list().setText(TaskField::TypeKey, QStringLiteral("        99"));
+        QCOMPARE(f.list().displayValue(DisplayField::TypeMark), QString());
+    }
+
+    void damagedDatabaseIsNeverReplaced()
+    {
+        StoreFixture f;
+        QDir().mkpath(f.folder + QStringLiteral("Data"));
+        const QString path = f.folder + QStringLiteral("Data/vexilor.db");
+        const QByteArray garbage = QByteArray("not a database, but somebody's file ").repeated(200);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        }
+        QVERIFY(!f.open());
+        QCOMPARE(f.prompter.errors.size(), 1);
+        QVERIFY(f.prompter.errors[0].startsWith(QStringLiteral("Can not open Database on 1 time ")));
+        QVERIFY(!f.list().isOpen());
+        QVERIFY_THROWS_EXCEPTION(StoreError, f.list().insert());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
+    }
+
+    void postIsDurableAcrossSigkill()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        QProcess child;
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/helper_store_child"),
+                    {folder, QStringLiteral("survives a crash")});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(20000));
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("posted"));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+
+        FakeClock clock;
+        RecordingPrompter prompter;
+        TaskStore store(clock, prompter);
+        store.setProgramFolder(folder);
+        QVERIFY(store.openStore());
+        const auto rows = store.selectRows(QStringLiteral("select * from tasks"));
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].record.task, QStringLiteral("survives a crash"));
+    }
+
+    void closeStorePostsTheEditedRow()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.openAllTasks();
+        f.list().insert();
+        f.list().setText(TaskField::Task, QStringLiteral("typed, never saved by hand"));
+        f.store->closeStore();
+        QVERIFY(!f.list().isOpen());
+        f.store->disconnect();
+        QVERIFY(f.open());
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks"))[0].record.task,
+                 QStringLiteral("typed, never saved by hand"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskStore)
+#include "tst_taskstore.moc"
