@@ -1,0 +1,92 @@
+#include "notebooks/payloadio.h"
+
+#include "app/textdecode.h"
+
+#include <QtEndian>
+
+namespace {
+
+void appendInt32(QByteArray &out, qint32 value)
+{
+    char bytes[4];
+    qToLittleEndian<qint32>(value, bytes);
+    out.append(bytes, 4);
+}
+
+} // namespace
+
+void PayloadWriter::text(const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    appendInt32(m_out, qint32(utf8.size()));
+    m_out.append(utf8);
+}
+
+void PayloadWriter::integer(qint32 value)
+{
+    appendInt32(m_out, value);
+}
+
+void PayloadWriter::byte(quint8 value)
+{
+    m_out.append(char(value));
+}
+
+bool PayloadReader::need(qsizetype bytes)
+{
+    if (m_failed)
+        return false;
+    if (bytes < 0 || bytes > m_data.size() - m_pos) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+QString PayloadReader::text()
+{
+    if (!need(4))
+        return {};
+    const qint32 length = qFromLittleEndian<qint32>(m_data.data() + m_pos);
+    if (length < 0) {
+        m_failed = true;
+        return {};
+    }
+    if (!need(4 + qsizetype(length)))
+        return {};
+    m_pos += 4;
+    const QByteArrayView bytes = m_data.sliced(m_pos, length);
+    m_pos += length;
+    return decodeTreeText(bytes);
+}
+
+qint32 PayloadReader::integer()
+{
+    if (!need(4))
+        return 0;
+    const qint32 value = qFromLittleEndian<qint32>(m_data.data() + m_pos);
+    m_pos += 4;
+    return value;
+}
+
+quint8 PayloadReader::byte()
+{
+    if (!need(1))
+        return 0;
+    return quint8(m_data[m_pos++]);
+}
+
+QString decodeTreeText(QByteArrayView bytes)
+{
+    // NOTE: nearly every text of a notebook is plain ASCII; that path skips the decoder.
+    bool ascii = true;
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    return decodeUtf8OrCp1251(bytes.toByteArray());
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The three field kinds of a TreeFile payload, all little-endian:
+//   TreeText: signed 32-bit byte length L, then L bytes of text, no terminator;
+//   Int:      signed 32-bit integer;
+//   Byte:     one unsigned byte.
+// Texts are written as UTF-8 and read as UTF-8, or as Windows-1251 when the bytes are not
+// valid UTF-8 (files written on older Windows systems).
+
+// Appends payload fields to a byte buffer.
+class PayloadWriter
+{
+public:
+    explicit PayloadWriter(QByteArray &out) : m_out(out) {}
+
+    void text(const QString &value);
+    void integer(qint32 value);
+    void byte(quint8 value);
+
+private:
+    QByteArray &m_out;
+};
+
+// Reads payload fields from one user chunk and never past its end. A field that does not
+// fit (a negative or overlong text length, a number cut off by the chunk's end) marks the
+// reader as failed; that read and every later one yields an empty text or 0.
+class PayloadReader
+{
+public:
+    explicit PayloadReader(QByteArrayView chunk) : m_data(chunk) {}
+
+    QString text();
+    qint32 integer();
+    quint8 byte();
+
+    bool failed() const { return m_failed; }
+    qsizetype consumed() const { return m_pos; }
+
+private:
+    bool need(qsizetype bytes);
+
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+    bool m_failed = false;
+};
+
+// Decodes a TreeText's bytes: UTF-8 when valid, otherwise Windows-1251.
+QString decodeTreeText(QByteArrayView bytes);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class NodeTree;
+
+// Loading a notebook tree from its TreeFile and saving it there.
+class TreeFile
+{
+public:
+    enum class LoadStatus {
+        Loaded,
+        Missing,    // no such file: the tree is untouched
+        OpenFailed, // the file exists but cannot be read: the tree is untouched
+        Malformed,  // the tree holds the nodes read up to the fault
+    };
+    struct LoadResult {
+        LoadStatus status = LoadStatus::Loaded;
+        QString message; // for a message box; empty when loaded
+    };
+
+    // Replaces the tree's content by the file's as soon as the file could be read.
+    static LoadResult load(NodeTree &tree, const QString &path);
+    // Writes the whole tree, replacing the file atomically. Returns an error text, or an
+    // empty text on success; on failure the file keeps its old content.
+    static QString save(const NodeTree &tree, const QString &path);
+};

@@ -1,0 +1,120 @@
+#include "notebooks/treefilewriter.h"
+
+#include "notebooks/payloadio.h"
+#include "notebooks/treenode.h"
+
+#include <QtEndian>
+
+namespace {
+
+constexpr qint32 NodeChunk = 1;
+constexpr qint32 BaseChunk = 2;
+constexpr qint32 UserChunk = 4;
+
+template<typename T>
+void append(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian<T>(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+void appendChunkHeader(QByteArray &out, qint32 type)
+{
+    append<qint32>(out, type);
+    append<qint32>(out, 0); // patched once the chunk's content is written
+}
+
+void patchSize(QByteArray &out, qsizetype chunkStart)
+{
+    const qsizetype size = out.size() - chunkStart - 8;
+    qToLittleEndian<qint32>(qint32(size), out.data() + chunkStart + 4);
+}
+
+void appendBaseBody(QByteArray &out, const TreeNode &node)
+{
+    // A written node is always initialized; transient bits never reach the file.
+    quint16 states = quint16((node.states() & ~NodeState::NotWritten) | NodeState::Initialized);
+    if (node.childCount() > 0)
+        states |= NodeState::HasChildren;
+    append<quint32>(out, quint32(node.childCount()));
+    append<quint32>(out, node.height());
+    append<quint16>(out, states);
+    append<quint8>(out, node.align());
+    append<quint8>(out, node.checkState());
+    append<quint8>(out, node.checkType());
+    append<quint32>(out, 0); // Reserved
+}
+
+} // namespace
+
+QByteArray TreeFileWriter::magic()
+{
+    static const char bytes[12] = {0x45, 0x20, 0x56, 0x00, 0x54, 0x00, 0x02, 0x00, 0x20, 0x00, 0x46, 0x20};
+    return QByteArray(bytes, 12);
+}
+
+QByteArray TreeFileWriter::writeTree(const TreeNode &root)
+{
+    QByteArray out = magic();
+    append<quint32>(out, quint32(root.childCount()));
+    for (const auto &top : root.children())
+        appendNodeChunk(out, *top);
+    return out;
+}
+
+QByteArray TreeFileWriter::writeNodeChunks(const std::vector<const TreeNode *> &nodes)
+{
+    QByteArray out;
+    for (const TreeNode *node : nodes)
+        appendNodeChunk(out, *node);
+    return out;
+}
+
+void TreeFileWriter::appendNodeChunk(QByteArray &out, const TreeNode &node)
+{
+    // Iterative so that the stack depth does not follow the tree's depth. A node's payload
+    // goes after all of its descendants, so a frame stays open while its children are
+    // written.
+    struct Frame {
+        const TreeNode *node;
+        int nextChild;
+        qsizetype nodeStart;
+        qsizetype baseStart;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](const TreeNode &n) {
+        const qsizetype nodeStart = out.size();
+        appendChunkHeader(out, NodeChunk);
+        const qsizetype baseStart = out.size();
+        appendChunkHeader(out, BaseChunk);
+        appendBaseBody(out, n);
+        stack.push_back({&n, 0, nodeStart, baseStart});
+    };
+
+    open(node);
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.nextChild < top.node->childCount()) {
+            const TreeNode &child = *top.node->child(top.nextChild++);
+            open(child); // invalidates top
+            continue;
+        }
+        const Frame frame = top;
+        stack.pop_back();
+        patchSize(out, frame.baseStart);
+
+        const qsizetype userStart = out.size();
+        appendChunkHeader(out, UserChunk);
+        if (const NodePayload *payload = frame.node->payload()) {
+            PayloadWriter writer(out);
+            payload->write(writer);
+        }
+        if (out.size() == userStart + 8)
+            out.truncate(userStart); // a payload that writes nothing has no user chunk
+        else
+            patchSize(out, userStart);
+
+        patchSize(out, frame.nodeStart);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <vector>
+
+class TreeNode;
+
+// Writes TreeFiles: the 12 magic bytes with Version 2, TopCount, then one node chunk per
+// top-level node. A node chunk (type 1) holds the node's base chunk (type 2: the 17-byte
+// body, then the node chunks of its children) followed by its user chunk (type 4: the
+// payload). Every chunk size is patched in once its content is written.
+class TreeFileWriter
+{
+public:
+    // The whole file for the children of root (the tree's invisible root).
+    static QByteArray writeTree(const TreeNode &root);
+    // The node chunks of the given nodes, each with its subtree, as copies travel.
+    static QByteArray writeNodeChunks(const std::vector<const TreeNode *> &nodes);
+    // Appends one node chunk with the node's whole subtree.
+    static void appendNodeChunk(QByteArray &out, const TreeNode &node);
+
+    // The magic of the version this system writes.
+    static QByteArray magic();
+};

@@ -1,0 +1,89 @@
+#include "notebooks/treenode.h"
+
+namespace {
+
+quint64 nextNodeId()
+{
+    // Everything runs on the user-interface thread; a plain counter is enough.
+    static quint64 counter = 0;
+    return ++counter;
+}
+
+} // namespace
+
+TreeNode::TreeNode(std::unique_ptr<NodePayload> payload)
+    : m_payload(std::move(payload)), m_id(nextNodeId())
+{
+}
+
+TreeNode::~TreeNode()
+{
+    // NOTE: a deep chain would otherwise be freed by recursion as deep as the chain; the
+    // subtree is flattened into a list first so destruction uses a bounded stack.
+    if (m_children.empty())
+        return;
+    std::vector<std::unique_ptr<TreeNode>> pending = std::move(m_children);
+    while (!pending.empty()) {
+        std::unique_ptr<TreeNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto &child : node->m_children)
+            pending.push_back(std::move(child));
+        node->m_children.clear();
+    }
+}
+
+int TreeNode::row() const
+{
+    if (!m_parent)
+        return 0;
+    const auto &siblings = m_parent->m_children;
+    // Most lookups ask about the same node again or about its neighbour; the hint makes
+    // row() constant time for them even among thousands of siblings.
+    if (m_rowHint >= 0 && size_t(m_rowHint) < siblings.size() && siblings[size_t(m_rowHint)].get() == this)
+        return m_rowHint;
+    // An insertion or removal nearby shifts the row by a little: look outwards from the hint.
+    const qsizetype count = qsizetype(siblings.size());
+    const qsizetype hint = qBound(qsizetype(0), qsizetype(m_rowHint), count - 1);
+    for (qsizetype d = 0; d < count; ++d) {
+        const qsizetype after = hint + d;
+        const qsizetype before = hint - d;
+        if (after >= count && before < 0)
+            break;
+        if (after < count && siblings[size_t(after)].get() == this) {
+            m_rowHint = int(after);
+            return m_rowHint;
+        }
+        if (before >= 0 && siblings[size_t(before)].get() == this) {
+            m_rowHint = int(before);
+            return m_rowHint;
+        }
+    }
+    return -1;
+}
+
+bool TreeNode::hasAncestor(const TreeNode *ancestor) const
+{
+    for (const TreeNode *p = m_parent; p; p = p->m_parent) {
+        if (p == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void TreeNode::insertChild(int row, std::unique_ptr<TreeNode> child)
+{
+    child->m_parent = this;
+    child->m_rowHint = row;
+    m_children.insert(m_children.begin() + row, std::move(child));
+    m_states |= NodeState::HasChildren;
+}
+
+std::unique_ptr<TreeNode> TreeNode::takeChild(int row)
+{
+    std::unique_ptr<TreeNode> child = std::move(m_children[size_t(row)]);
+    m_children.erase(m_children.begin() + row);
+    child->m_parent = nullptr;
+    if (m_children.empty())
+        m_states &= quint16(~NodeState::HasChildren);
+    return child;
+}
