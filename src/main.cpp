@@ -1,7 +1,51 @@
+#include "platform/clock.h"
+#include "platform/terminationsignals.h"
+#include "ui/mainwindow.h"
+#include "ui/wheeltokeys.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QSessionManager>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("VexilorPro"));
+    QApplication::setApplicationDisplayName(QStringLiteral("VexilorPro"));
+    // The main window may sit hidden in the tray; the program ends only by closing it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QString programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+
+    // One instance per program folder: two would save over each other's notebooks.
+    QLockFile lock(programFolder + QStringLiteral("vexilor.lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(200)) {
+        QMessageBox::warning(nullptr, QStringLiteral("VexilorPro"),
+                             QStringLiteral("VexilorPro is already running from %1").arg(programFolder));
+        return 1;
+    }
+
+    for (const char *folder : {"Data", "Logs", "Tasks"})
+        QDir(programFolder).mkpath(QString::fromLatin1(folder));
+
+    WheelToKeys wheel;
+    app.installEventFilter(&wheel);
+
+    SystemClock clock;
+    MainWindow window(programFolder, clock);
+    window.create();
+
+    TerminationSignals signals_;
+    QObject::connect(&signals_, &TerminationSignals::terminationRequested, &window,
+                     &MainWindow::requestShutdown);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager &) { window.frame().close(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,
+                     [&window] { window.frame().close(); });
+
+    window.show();
+    return app.exec();
 }

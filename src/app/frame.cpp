@@ -1,0 +1,222 @@
+#include "app/frame.h"
+
+#include "app/frameview.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "store/dmydate.h"
+#include "store/storeerror.h"
+
+Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompter,
+             FrameView &view, QObject *parent)
+    : QObject(parent), m_clock(clock), m_prompter(prompter), m_view(view),
+      m_settings(defaultSettings(programFolder)), m_store(clock, prompter)
+{
+    m_store.setProgramFolder(programFolder);
+    m_orderText = QString::fromLatin1(orderModeInfo(1).orderText);
+}
+
+Frame::~Frame() = default;
+
+bool Frame::guarded(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const StoreError &e) {
+        m_prompter.error(e.message());
+    } catch (const std::exception &e) {
+        m_prompter.error(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void Frame::create()
+{
+    const QDate today = m_clock.today();
+    m_view.prepareNotebookTrees();
+    m_view.maximizeWithCalendarOn(today);
+    m_view.setBusyCursor(true);
+    m_view.assignShortcuts();
+
+    guarded([&] {
+        loadSettings(m_settings, iniPath(), today);
+        m_hideFlags = HideFlags{};
+        m_hideFlags.fHideDone = m_settings.fHideDone;
+        m_hideFlags.fHideUndone = m_settings.fHideUndone;
+        m_hideFlags.fHideMute = m_settings.fHideMute;
+        m_hideFlags.fHideNormalState = m_settings.fHideNormalState;
+        m_hideFlags.fHideLow = m_settings.fHideLow;
+        m_hideFlags.fHideJokes = m_settings.fHideJokes;
+        m_hideFlags.fHideReminders = m_settings.fHideReminders;
+        m_hideFlags.fHideTips = m_settings.fHideTips;
+        m_store.setAutoRemind(m_settings.fAutoRemind);
+        m_store.setReferenceLanguage(m_settings.iLanguage);
+        m_view.applySettingsToMenus(m_settings);
+        preparePad();
+    });
+
+    m_store.activeRange().set(today, addDays(1, today));
+    guarded([&] { m_store.openStore(); });
+    m_view.showFirstNotebookPage();
+
+    if (storeOpen()) {
+        guarded([&] {
+            selectOrderMode(m_settings.OrderBy);
+            applyView(m_settings.fEasyMode ? ViewMode::Easy : ViewMode::Detail);
+        });
+    }
+
+    {
+        ControlsSuspender suspended(m_store.tasksQ());
+        guarded([&] { m_view.loadNotebooks(); });
+        if (storeOpen() && m_settings.fAutoDeleteDoneTasks)
+            guarded([&] { purgeRecentDoneTasks(); });
+        if (storeOpen() && needsDailyFirstRun(m_settings, today))
+            runDailyFirstRun(false);
+    }
+
+    if (storeOpen()) {
+        m_dayPrepared = true;
+        QString error;
+        if (!writeLastLaunchDate(m_settings, iniPath(), today, &error))
+            m_prompter.error(error);
+    }
+
+    m_view.colourGrid(m_settings);
+    guarded([&] { m_view.loadDayLog(); });
+    guarded([&] { m_view.registerHotkeys(); });
+}
+
+void Frame::firstShow()
+{
+    if (!m_firstShow)
+        return;
+    m_view.showBottomPanel(m_settings.MessagePadVisible);
+    m_view.applyLanguage(m_settings.iLanguage);
+    m_view.startTimer();
+    m_view.setBusyCursor(false);
+    m_firstShow = false;
+}
+
+void Frame::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_view.stopTimer();
+    guarded([&] { m_store.closeStore(); });
+    m_store.disconnect();
+
+    m_settings.OrderBy = m_orderMode;
+    if (m_checkedView)
+        m_settings.fEasyMode = *m_checkedView == ViewMode::Easy;
+    m_settings.fHideDone = m_hideFlags.fHideDone;
+    m_settings.fHideUndone = m_hideFlags.fHideUndone;
+    m_settings.fHideMute = m_hideFlags.fHideMute;
+    m_settings.fHideNormalState = m_hideFlags.fHideNormalState;
+    m_settings.fHideLow = m_hideFlags.fHideLow;
+    m_settings.fHideJokes = m_hideFlags.fHideJokes;
+    m_settings.fHideReminders = m_hideFlags.fHideReminders;
+    m_settings.fHideTips = m_hideFlags.fHideTips;
+
+    // A day the store could not prepare is not recorded as prepared.
+    const QDate today = m_clock.today();
+    const QDate recorded = m_dayPrepared ? today : m_settings.lastLaunchDate;
+    QString error;
+    if (!SaveSetup(m_settings, iniPath(), recorded, saveMessagePad, &error))
+        m_prompter.error(error);
+    if (m_dayPrepared && !writeLastLaunchDate(m_settings, iniPath(), today, &error))
+        m_prompter.error(error);
+
+    guarded([&] { m_view.saveNotebooks(); });
+    guarded([&] { m_view.saveDayLog(); });
+}
+
+void Frame::tick()
+{
+    TaskList &list = m_store.tasksQ();
+    const bool wasEditing = list.isEditing();
+    guarded([&] { timeCheck(); });
+    guarded([&] { taskCheck(); });
+    // The reminder check may have posted the row the user was editing.
+    if (wasEditing && list.isOpen() && !list.isEditing())
+        guarded([&] { list.edit(); });
+}
+
+void Frame::timeCheck()
+{
+    const QDate today = m_clock.today();
+    if (m_store.getTime() == QLatin1String("00:00") && storeOpen()
+        && needsDailyFirstRun(m_settings, today))
+        runDailyFirstRun(true);
+}
+
+void Frame::runDailyFirstRun(bool atMidnight)
+{
+    const QDate today = m_clock.today();
+    ++m_dailyRuns;
+    if (atMidnight) {
+        ActiveRange &range = m_store.activeRange();
+        range.set(today, std::max(range.end(), today));
+    }
+    guarded([&] { insertDateMark(); });
+    if (m_settings.fInsertTimeMarks)
+        guarded([&] { insertTimeMarks(); });
+    if (m_settings.fAnalyzeCalendar)
+        guarded([&] { analyzeCalendar(); });
+    if (m_settings.fAnalyzeContacts)
+        guarded([&] { analyzeContacts(); });
+    if (m_settings.fMuteExpiredTasks)
+        guarded([&] { muteExpiredTasks(); });
+    if (m_settings.fShiftMutedTasks)
+        guarded([&] { shiftMutedTasks(); });
+    if (atMidnight) {
+        m_dayPrepared = true;
+        QString error;
+        if (!writeLastLaunchDate(m_settings, iniPath(), today, &error))
+            m_prompter.error(error);
+    }
+}
+
+void Frame::selectOrderMode(int mode)
+{
+    mode = normalizedOrderMode(mode);
+    m_orderText = QString::fromLatin1(orderModeInfo(mode).orderText);
+    buildTaskQuery(m_orderText);
+    m_view.checkOrderItem(mode);
+    m_store.tasksQ().last();
+    m_orderMode = mode;
+}
+
+void Frame::applyView(ViewMode view)
+{
+    if (m_checkedView == view)
+        return;
+    m_settings.fEasyMode = view == ViewMode::Easy;
+    m_checkedView = view;
+    m_view.checkViewItem(view);
+    m_hideFlags = viewPreset(view);
+    buildTaskQuery(m_orderText);
+    m_store.tasksQ().last();
+}
+
+void Frame::buildTaskQuery(const QString &orderText)
+{
+    TaskList &list = m_store.tasksQ();
+    ControlsSuspender suspended(list);
+    if (list.isEditing())
+        list.post();
+    list.setStatement(buildTaskQueryText(m_hideFlags, orderText));
+    list.open();
+}
+
+// Steps whose work is not built yet: each is called at its place so the sequence is whole.
+void Frame::preparePad() {}
+void Frame::purgeRecentDoneTasks() {}
+void Frame::insertDateMark() {}
+void Frame::insertTimeMarks() {}
+void Frame::analyzeCalendar() {}
+void Frame::analyzeContacts() {}
+void Frame::muteExpiredTasks() {}
+void Frame::shiftMutedTasks() {}
+void Frame::taskCheck() {}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/settings.h"
+#include "store/taskstore.h"
+#include "tasklist/taskquery.h"
+
+#include <QObject>
+
+#include <functional>
+
+class Clock;
+class FrameView;
+class Prompter;
+
+// The program's frame: the order of the start-up steps and the setting that gates each,
+// the daily first run, the two-second tick, and shut-down. Owns the settings and the task
+// store; widget steps are delegated to a FrameView.
+//
+// An error in one step is shown and ends that step only. When the task store cannot be
+// opened, the steps that need it are skipped and the day is not recorded as prepared; the
+// notebooks, the day log and the settings are still loaded and saved as usual.
+class Frame : public QObject
+{
+    Q_OBJECT
+
+public:
+    Frame(const QString &programFolder, const Clock &clock, Prompter &prompter,
+          FrameView &view, QObject *parent = nullptr);
+    ~Frame() override;
+
+    const QString &programFolder() const { return m_settings.programFolder; }
+    QString iniPath() const { return m_settings.programFolder + QStringLiteral("vexilor.ini"); }
+    Settings &settings() { return m_settings; }
+    TaskStore &store() { return m_store; }
+    bool storeOpen() const { return m_store.isConnected(); }
+
+    // Main window creation, first show and closing. close() runs once; later calls return.
+    void create();
+    void firstShow();
+    void close();
+    bool isClosed() const { return m_closed; }
+
+    // The two-second tick: the clock check, then the reminder check.
+    void tick();
+
+    // The day-preparation sequence, at start-up or when the clock reaches midnight.
+    void runDailyFirstRun(bool atMidnight);
+    int dailyRunsThisSession() const { return m_dailyRuns; }
+
+    // List order and view.
+    void selectOrderMode(int mode);
+    void applyView(ViewMode view);
+    int orderMode() const { return m_orderMode; }
+    const QString &orderText() const { return m_orderText; }
+    const HideFlags &hideFlags() const { return m_hideFlags; }
+    std::optional<ViewMode> checkedView() const { return m_checkedView; }
+
+    // Saves the message pad; set by the message pad when it exists.
+    std::function<void()> saveMessagePad;
+
+    // Steps that later work fills in; each is called at its place in the sequence.
+    void preparePad();
+    void purgeRecentDoneTasks();
+    void insertDateMark();
+    void insertTimeMarks();
+    void analyzeCalendar();
+    void analyzeContacts();
+    void muteExpiredTasks();
+    void shiftMutedTasks();
+    void taskCheck();
+
+private:
+    // Runs one step; an error it raises is shown and ends that step only.
+    bool guarded(const std::function<void()> &step);
+    void buildTaskQuery(const QString &orderText);
+    void timeCheck();
+
+    const Clock &m_clock;
+    Prompter &m_prompter;
+    FrameView &m_view;
+    Settings m_settings;
+    TaskStore m_store;
+
+    bool m_firstShow = true;
+    bool m_closed = false;
+    bool m_dayPrepared = false; // today has been prepared in this run
+    int m_dailyRuns = 0;
+    int m_orderMode = 1;
+    QString m_orderText;
+    HideFlags m_hideFlags;
+    std::optional<ViewMode> m_checkedView;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "tasklist/taskquery.h"
+
+#include <QDate>
+
+struct Settings;
+
+// The steps of start-up and shut-down that touch the main window's widgets. The frame calls
+// each at its place in the sequence; the main window implements them.
+class FrameView
+{
+public:
+    virtual ~FrameView() = default;
+
+    // Creation
+    virtual void prepareNotebookTrees() = 0;
+    virtual void maximizeWithCalendarOn(const QDate &today) = 0;
+    virtual void setBusyCursor(bool busy) = 0;
+    virtual void assignShortcuts() = 0;
+    virtual void applySettingsToMenus(const Settings &settings) = 0;
+    virtual void showFirstNotebookPage() = 0;
+    virtual void checkOrderItem(int mode) = 0;
+    virtual void checkViewItem(ViewMode view) = 0;
+    virtual void loadNotebooks() = 0;
+    virtual void colourGrid(const Settings &settings) = 0;
+    virtual void loadDayLog() = 0;
+    virtual void registerHotkeys() = 0;
+
+    // First show
+    virtual void showBottomPanel(bool visible) = 0;
+    virtual void applyLanguage(int iLanguage) = 0;
+    virtual void startTimer() = 0;
+
+    // Closing
+    virtual void stopTimer() = 0;
+    virtual void saveNotebooks() = 0;
+    virtual void saveDayLog() = 0;
+};

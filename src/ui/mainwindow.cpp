@@ -1,0 +1,463 @@
+#include "ui/mainwindow.h"
+
+#include "app/bgrcolor.h"
+#include "store/storeerror.h"
+#include "ui/glyphicon.h"
+#include "ui/tasktablemodel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The left button column, top to bottom: object name, glyph, tile colour, hint.
+struct ColumnButton
+{
+    const char *name;
+    const char *glyph;
+    QRgb tile;
+    const char *hint;
+};
+
+constexpr ColumnButton kColumnButtons[] = {
+    {"InsertBtn", "+", 0xff9ccc65, "Insert new task"},
+    {"SaveBtn", "S", 0xff64b5f6, "Save task"},
+    {"DeleteBtn", "x", 0xffe57373, "Delete task"},
+    {"CloneBtn", "C", 0xffb39ddb, "Clone"},
+    {"PropsBtn", "P", 0xff90a4ae, "Properties"},
+    {"PrepareBtn", "Pr", 0xffffcc80, "Prepare"},
+    {"AtWorkBtn", "W", 0xfff48fb1, "At work"},
+    {"MuteBtn", "M", 0xffbdbdbd, "Mute"},
+    {"DelayedBtn", "D", 0xffffe082, "Delayed"},
+    {"DoneBtn", "v", 0xffa5d6a7, "Done"},
+    {"UndoneBtn", "u", 0xffef9a9a, "Undone"},
+    {"DelegatedBtn", "->", 0xff80deea, "Delegated"},
+    {"PrioHiBtn", "!!", 0xffef5350, "Highest priority"},
+    {"Prio1Btn", "1", 0xffff8a65, "Priority #1"},
+    {"Prio2Btn", "2", 0xffffb74d, "Priority #2"},
+    {"Prio3Btn", "3", 0xfffff176, "Priority #3"},
+    {"PrioQBtn", "?", 0xffe0e0e0, "Q priority"},
+    {"TimeBtn", "T", 0xff4fc3f7, "Time"},
+    {"TodayBtn", "=", 0xff81c784, "Today"},
+    {"TimeMo1", "Mo", 0xffaed581, "At the moment"},
+    {"TimeFwBtn", ">", 0xff4db6ac, "One hour forward"},
+    {"TimeBkBtn", "<", 0xff4db6ac, "One hour back"},
+};
+
+QFont tahomaOrNearest(int pointSize, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"), pointSize);
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QString &programFolder, const Clock &clock, QWidget *parent)
+    : QMainWindow(parent), m_programFolder(programFolder), m_prompter(this),
+      m_frame(std::make_unique<Frame>(programFolder, clock, m_prompter, *this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("VexilorPro"));
+    resize(800, 546);
+    buildMenus();
+    buildLayout();
+    buildTray();
+    m_timer = new QTimer(this);
+    m_timer->setInterval(2000);
+    connect(m_timer, &QTimer::timeout, this, [this] { m_frame->tick(); });
+}
+
+MainWindow::~MainWindow()
+{
+    m_frame->close();
+    if (m_busyCursor)
+        QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::buildLayout()
+{
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+
+    auto *left = new QWidget(splitter);
+    auto *leftLayout = new QHBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+
+    auto *buttonColumn = new QWidget(left);
+    buttonColumn->setObjectName(QStringLiteral("ButtonColumn"));
+    buttonColumn->setFixedWidth(25);
+    auto *buttons = new QVBoxLayout(buttonColumn);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(1);
+    for (const ColumnButton &b : kColumnButtons) {
+        auto *button = new QToolButton(buttonColumn);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setIcon(glyphIcon(QString::fromLatin1(b.glyph), QColor::fromRgba(b.tile)));
+        button->setToolTip(tr(b.hint));
+        button->setFixedSize(25, 22);
+        button->setAutoRaise(true);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    connect(buttonColumn->findChild<QToolButton *>(QStringLiteral("InsertBtn")),
+            &QToolButton::clicked, this, &MainWindow::insertTask);
+    connect(buttonColumn->findChild<QToolButton *>(QStringLiteral("SaveBtn")),
+            &QToolButton::clicked, this, &MainWindow::saveTask);
+    leftLayout->addWidget(buttonColumn);
+
+    auto *gridArea = new QWidget(left);
+    auto *gridLayout = new QVBoxLayout(gridArea);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+    m_grid = new QTableView(gridArea);
+    m_grid->setObjectName(QStringLiteral("tasksDBGrid"));
+    m_model = new TaskTableModel(m_frame->store().tasksQ(), this);
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setFrameShape(QFrame::NoFrame);
+    m_grid->setShowGrid(true);
+    m_grid->setFont(tahomaOrNearest(9, true));
+    m_grid->horizontalHeader()->setFont(tahomaOrNearest(8, false));
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->verticalHeader()->setDefaultSectionSize(18);
+    m_grid->verticalHeader()->setFixedWidth(12);
+    m_grid->setColumnHidden(TaskTableModel::TypeName, true);
+    const int widths[TaskTableModel::ColumnCount] = {
+        QFontMetrics(m_grid->font()).horizontalAdvance(QStringLiteral("00:00")) + 10,
+        0, 64, 64, 64, 64, 64, 80, 64, 64, 180};
+    for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
+        if (widths[c] > 0)
+            m_grid->setColumnWidth(c, widths[c]);
+    }
+    // The grid's current row and the list's current row move together.
+    TaskList &list = m_frame->store().tasksQ();
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, &list](const QModelIndex &current) {
+                if (current.isValid() && list.isOpen() && current.row() != list.currentIndex())
+                    runCommand([&] { list.setCurrentIndex(current.row()); });
+            });
+    connect(&list, &TaskList::currentChanged, this, [this](int row) {
+        if (row >= 0 && row < m_model->rowCount() && m_grid->currentIndex().row() != row)
+            m_grid->selectionModel()->setCurrentIndex(m_model->index(row, TaskTableModel::Task),
+                                                      QItemSelectionModel::NoUpdate);
+    });
+    gridLayout->addWidget(m_grid, 1);
+    auto *typedBar = new QWidget(gridArea);
+    typedBar->setObjectName(QStringLiteral("TypedTaskBar"));
+    gridLayout->addWidget(typedBar);
+    leftLayout->addWidget(gridArea, 1);
+
+    m_notebookPages = new QTabWidget(splitter);
+    m_notebookPages->setObjectName(QStringLiteral("NotebookPages"));
+    m_notebookPages->setIconSize(QSize(30, 28));
+    m_goalPages = new QTabWidget;
+    m_goalPages->setObjectName(QStringLiteral("GoalPages"));
+    const struct { const char *glyph; QRgb tile; } goalTabs[] = {
+        {"G1", 0xffaed581}, {"G2", 0xff9ccc65}, {"G3", 0xff8bc34a}};
+    for (const auto &tab : goalTabs) {
+        auto *page = new QWidget;
+        new QVBoxLayout(page);
+        page->layout()->setContentsMargins(0, 0, 0, 0);
+        m_goalPages->addTab(page, glyphIcon(QString::fromLatin1(tab.glyph), QColor::fromRgba(tab.tile)), QString());
+    }
+    m_notebookPages->addTab(m_goalPages, glyphIcon(QStringLiteral("G"), QColor(0xff8bc34a), QSize(30, 28)), QString());
+    const struct { QWidget **page; const char *name; const char *glyph; QRgb tile; } pages[] = {
+        {&m_linksPage, "LinksPage", "L", 0xff64b5f6},
+        {&m_contactsPage, "ContactsPage", "@", 0xffffb74d},
+        {&m_calendarPage, "CalendarPage", "31", 0xffe57373},
+        {&m_phrasesPage, "PhrasesPage", "\"", 0xffba68c8},
+        {&m_textboardPage, "TextboardPage", "T", 0xff90a4ae},
+    };
+    for (const auto &p : pages) {
+        *p.page = new QWidget;
+        (*p.page)->setObjectName(QString::fromLatin1(p.name));
+        auto *layout = new QVBoxLayout(*p.page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_notebookPages->addTab(*p.page, glyphIcon(QString::fromLatin1(p.glyph), QColor::fromRgba(p.tile), QSize(30, 28)), QString());
+    }
+    splitter->addWidget(left);
+    splitter->addWidget(m_notebookPages);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({400, 400});
+    outer->addWidget(splitter, 1);
+
+    m_bottomPanel = new QWidget(central);
+    m_bottomPanel->setObjectName(QStringLiteral("BottomPanel"));
+    m_bottomPanel->setFixedHeight(135);
+    auto *bottom = new QHBoxLayout(m_bottomPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(0);
+    m_messagePad = new QPlainTextEdit(m_bottomPanel);
+    m_messagePad->setObjectName(QStringLiteral("MessagePad"));
+    bottom->addWidget(m_messagePad, 1);
+    m_calendarSlot = new QWidget(m_bottomPanel);
+    m_calendarSlot->setObjectName(QStringLiteral("CalendarSlot"));
+    m_calendarSlot->setFixedWidth(185);
+    new QVBoxLayout(m_calendarSlot);
+    m_calendarSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(m_calendarSlot);
+    outer->addWidget(m_bottomPanel);
+
+    setCentralWidget(central);
+}
+
+void MainWindow::buildTray()
+{
+    m_tray = new QSystemTrayIcon(glyphIcon(QStringLiteral("V"), QColor(0xff2e7d32), QSize(32, 32)), this);
+    m_tray->setToolTip(QStringLiteral("Vexilor"));
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            trayIconClicked();
+    });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_tray->show();
+}
+
+void MainWindow::create()
+{
+    m_frame->create();
+}
+
+void MainWindow::runCommand(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const StoreError &e) {
+        m_prompter.error(e.message());
+    } catch (const std::exception &e) {
+        m_prompter.error(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// --- Frame steps -----------------------------------------------------------------------
+
+void MainWindow::prepareNotebookTrees() {}
+
+void MainWindow::maximizeWithCalendarOn(const QDate &today)
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    m_frame->store().activeRange().set(today, m_frame->store().activeRange().end());
+}
+
+void MainWindow::setBusyCursor(bool busy)
+{
+    if (busy == m_busyCursor)
+        return;
+    m_busyCursor = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::assignShortcuts()
+{
+    action(QStringLiteral("RotatePriority1"))->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Asterisk)));
+    action(QStringLiteral("RotateState1"))->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
+    action(QStringLiteral("mTaskProps"))->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                                        QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+}
+
+void MainWindow::applySettingsToMenus(const Settings &settings)
+{
+    action(QStringLiteral("mTaskProps"))->setChecked(settings.showProperties);
+    action(QStringLiteral("MessagePad1"))->setChecked(settings.MessagePadVisible);
+    m_messagePad->setFont(QFont(settings.fontName));
+}
+
+void MainWindow::showFirstNotebookPage()
+{
+    m_notebookPages->setCurrentIndex(0);
+}
+
+void MainWindow::checkOrderItem(int mode)
+{
+    for (QAction *item : m_orderGroup->actions()) {
+        if (item->data().toInt() == mode)
+            item->setChecked(true);
+    }
+}
+
+void MainWindow::checkViewItem(ViewMode view)
+{
+    action(QStringLiteral("DetailView1"))->setChecked(view == ViewMode::Detail);
+    action(QStringLiteral("EasyView1"))->setChecked(view == ViewMode::Easy);
+}
+
+void MainWindow::loadNotebooks() {}
+
+void MainWindow::colourGrid(const Settings &settings)
+{
+    QPalette palette = m_grid->palette();
+    palette.setColor(QPalette::Base, colorFromBgr(settings.clTasksGrid));
+    palette.setColor(QPalette::Text, colorFromBgr(settings.clTasksFore));
+    m_grid->setPalette(palette);
+}
+
+void MainWindow::loadDayLog() {}
+
+void MainWindow::registerHotkeys() {}
+
+void MainWindow::showBottomPanel(bool visible)
+{
+    m_bottomPanel->setVisible(visible);
+    action(QStringLiteral("MessagePad1"))->setChecked(visible);
+}
+
+void MainWindow::applyLanguage(int iLanguage)
+{
+    const char *item = iLanguage == 1 ? "Russian1" : iLanguage == 2 ? "Macedonian1" : "English1";
+    action(QString::fromLatin1(item))->setChecked(true);
+}
+
+void MainWindow::startTimer()
+{
+    m_timer->start();
+}
+
+void MainWindow::stopTimer()
+{
+    m_timer->stop();
+}
+
+void MainWindow::saveNotebooks() {}
+
+void MainWindow::saveDayLog() {}
+
+// --- Window events ---------------------------------------------------------------------
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    m_frame->firstShow();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_frame->close();
+    m_prompter.setSilent(true);
+    event->accept();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray->isVisible()
+        && !m_minimizedToTray)
+        QTimer::singleShot(0, this, &MainWindow::hideIntoTray);
+}
+
+void MainWindow::trayIconClicked()
+{
+    if (m_minimizedToTray)
+        restoreFromTray();
+    else
+        hideIntoTray();
+}
+
+void MainWindow::hideIntoTray()
+{
+    hide();
+    m_minimizedToTray = true;
+}
+
+void MainWindow::restoreFromTray()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    m_minimizedToTray = false;
+}
+
+void MainWindow::requestShutdown()
+{
+    m_prompter.setSilent(true);
+    // Close message boxes and dialogs first: each answers as if cancelled, which no command
+    // takes as a Yes.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    QTimer::singleShot(0, this, [this] {
+        m_frame->close();
+        close();
+        QCoreApplication::quit();
+    });
+}
+
+// --- Commands --------------------------------------------------------------------------
+
+void MainWindow::insertTask()
+{
+    runCommand([this] {
+        TaskStore &store = m_frame->store();
+        TaskList &list = store.tasksQ();
+        const QDate start = store.activeRange().start();
+        list.insert();
+        list.setValue(TaskField::Date, start);
+        store.setPendingTime(QString());
+        m_grid->clearSelection();
+        list.post();
+    });
+}
+
+void MainWindow::saveTask()
+{
+    runCommand([this] {
+        TaskList &list = m_frame->store().tasksQ();
+        if (list.isEditing())
+            list.post();
+    });
+}
+
+void MainWindow::toggleMessagePad()
+{
+    const bool visible = !m_bottomPanel->isVisible();
+    showBottomPanel(visible);
+    m_frame->settings().MessagePadVisible = visible;
+}
+
+void MainWindow::setLanguage(int iLanguage)
+{
+    runCommand([this, iLanguage] {
+        m_frame->settings().iLanguage = iLanguage;
+        applyLanguage(iLanguage);
+        TaskStore &store = m_frame->store();
+        store.setReferenceLanguage(iLanguage);
+        store.switchReferenceTables();
+        if (store.tasksQ().isOpen())
+            store.tasksQ().refresh();
+    });
+}

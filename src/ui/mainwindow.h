@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/frame.h"
+#include "app/frameview.h"
+#include "ui/messageboxprompter.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QActionGroup;
+class QPlainTextEdit;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+class TaskTableModel;
+
+// The main window: menus, the left button column, the task grid, the notebook pages, the
+// bottom panel with the message pad and the month calendar, and the tray icon. It carries
+// out the widget steps of the frame's start-up and shut-down sequence.
+class MainWindow : public QMainWindow, public FrameView
+{
+    Q_OBJECT
+
+public:
+    MainWindow(const QString &programFolder, const Clock &clock, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    Frame &frame() { return *m_frame; }
+    // Runs the creation steps; call once, before the window is first shown.
+    void create();
+    // Shut-down asked for from outside (a signal, the end of the desktop session): closes
+    // open message boxes and dialogs, then closes the window through the normal steps.
+    void requestShutdown();
+
+    // A menu action by its object name (nullptr when there is none).
+    QAction *action(const QString &objectName) const { return m_actions.value(objectName); }
+    QTableView *grid() const { return m_grid; }
+    bool minimizedToTray() const { return m_minimizedToTray; }
+    void trayIconClicked();
+
+    // FrameView
+    void prepareNotebookTrees() override;
+    void maximizeWithCalendarOn(const QDate &today) override;
+    void setBusyCursor(bool busy) override;
+    void assignShortcuts() override;
+    void applySettingsToMenus(const Settings &settings) override;
+    void showFirstNotebookPage() override;
+    void checkOrderItem(int mode) override;
+    void checkViewItem(ViewMode view) override;
+    void loadNotebooks() override;
+    void colourGrid(const Settings &settings) override;
+    void loadDayLog() override;
+    void registerHotkeys() override;
+    void showBottomPanel(bool visible) override;
+    void applyLanguage(int iLanguage) override;
+    void startTimer() override;
+    void stopTimer() override;
+    void saveNotebooks() override;
+    void saveDayLog() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildLayout();
+    void buildTray();
+    QAction *addMenuAction(QMenu *menu, const QString &objectName, const QString &caption);
+    QMenu *addTopMenu(const QString &objectName, const QString &caption);
+    void hideIntoTray();
+    void restoreFromTray();
+
+    // Commands
+    void runCommand(const std::function<void()> &command);
+    void insertTask();
+    void saveTask();
+    void toggleMessagePad();
+    void setLanguage(int iLanguage);
+
+    QString m_programFolder;
+    MessageBoxPrompter m_prompter;
+    std::unique_ptr<Frame> m_frame;
+    QHash<QString, QAction *> m_actions;
+    QActionGroup *m_orderGroup = nullptr;
+    QActionGroup *m_languageGroup = nullptr;
+
+    QTableView *m_grid = nullptr;
+    TaskTableModel *m_model = nullptr;
+    QWidget *m_bottomPanel = nullptr;
+    QPlainTextEdit *m_messagePad = nullptr;
+    QWidget *m_calendarSlot = nullptr;
+    QTabWidget *m_notebookPages = nullptr;
+    QTabWidget *m_goalPages = nullptr;
+    QWidget *m_linksPage = nullptr;
+    QWidget *m_contactsPage = nullptr;
+    QWidget *m_calendarPage = nullptr;
+    QWidget *m_phrasesPage = nullptr;
+    QWidget *m_textboardPage = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+    QTimer *m_timer = nullptr;
+    bool m_minimizedToTray = false;
+    bool m_busyCursor = false;
+};

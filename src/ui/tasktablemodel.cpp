@@ -1,0 +1,79 @@
+#include "ui/tasktablemodel.h"
+
+#include "store/dmydate.h"
+#include "store/tasklist.h"
+
+TaskTableModel::TaskTableModel(TaskList &list, QObject *parent)
+    : QAbstractTableModel(parent), m_list(list),
+      m_titles{QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("PROJECT"),
+               QStringLiteral("!"), QStringLiteral("@"), QStringLiteral("::"),
+               QStringLiteral("TASK"), QStringLiteral("Doer"), QStringLiteral("DATE"),
+               QStringLiteral("%"), QStringLiteral("COMMENT")}
+{
+    m_rows = m_list.count();
+    connect(&m_list, &TaskList::reset, this, [this] {
+        beginResetModel();
+        m_rows = m_list.count();
+        endResetModel();
+    });
+    connect(&m_list, &TaskList::rowInserted, this, [this](int row) {
+        beginInsertRows({}, row, row);
+        m_rows = m_list.count();
+        endInsertRows();
+    });
+    connect(&m_list, &TaskList::rowRemoved, this, [this](int row) {
+        beginRemoveRows({}, row, row);
+        m_rows = m_list.count();
+        endRemoveRows();
+    });
+    connect(&m_list, &TaskList::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < m_rows)
+            emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    });
+}
+
+int TaskTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int TaskTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TaskTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || role != Qt::DisplayRole)
+        return {};
+    const TaskRecord r = m_list.recordAt(index.row());
+    switch (index.column()) {
+    case Time: return r.time;
+    case TypeName: return m_list.displayValueOf(r, DisplayField::TypeName);
+    case Project: return r.project;
+    case PriorityName: return m_list.displayValueOf(r, DisplayField::PriorityName);
+    case StateName: return m_list.displayValueOf(r, DisplayField::StateName);
+    case TypeMark: return m_list.displayValueOf(r, DisplayField::TypeMark);
+    case Task: return r.task;
+    case Doer: return r.doerKey;
+    case Date: return DmyDate::toText(r.date);
+    case Procent: return r.procent ? QVariant(*r.procent) : QVariant();
+    case Comment: return r.comment;
+    default: return {};
+    }
+}
+
+QVariant TaskTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return QVariant();
+    return section >= 0 && section < ColumnCount ? QVariant(m_titles[section]) : QVariant();
+}
+
+void TaskTableModel::setColumnTitle(Column column, const QString &title)
+{
+    m_titles[column] = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}

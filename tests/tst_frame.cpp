@@ -1,0 +1,245 @@
+#include "fakes.h"
+
+#include "app/frame.h"
+#include "app/frameview.h"
+#include "app/inifile.h"
+#include "store/refkey.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Records the widget steps in the order the frame asks for them.
+class RecordingView final : public FrameView
+{
+public:
+    void prepareNotebookTrees() override { steps << "prepareNotebookTrees"; }
+    void maximizeWithCalendarOn(const QDate &) override { steps << "maximize"; }
+    void setBusyCursor(bool busy) override { steps << (busy ? "busy" : "idle"); }
+    void assignShortcuts() override { steps << "shortcuts"; }
+    void applySettingsToMenus(const Settings &) override { steps << "menus"; }
+    void showFirstNotebookPage() override { steps << "firstPage"; }
+    void checkOrderItem(int mode) override { steps << QStringLiteral("order %1").arg(mode); }
+    void checkViewItem(ViewMode view) override
+    {
+        steps << (view == ViewMode::Easy ? "easy" : "detail");
+    }
+    void loadNotebooks() override { steps << "loadNotebooks"; }
+    void colourGrid(const Settings &) override { steps << "colour"; }
+    void loadDayLog() override { steps << "loadDayLog"; }
+    void registerHotkeys() override { steps << "hotkeys"; }
+    void showBottomPanel(bool visible) override { steps << (visible ? "panel on" : "panel off"); }
+    void applyLanguage(int) override { steps << "language"; }
+    void startTimer() override { steps << "startTimer"; }
+    void stopTimer() override { steps << "stopTimer"; }
+    void saveNotebooks() override { steps << "saveNotebooks"; }
+    void saveDayLog() override { steps << "saveDayLog"; }
+
+    QStringList steps;
+};
+
+struct FrameFixture
+{
+    FrameFixture() : clock(QDateTime(QDate(2026, 3, 11), QTime(14, 30, 5)))
+    {
+        folder = dir.path() + QLatin1Char('/');
+    }
+    std::unique_ptr<Frame> start()
+    {
+        view.steps.clear();
+        auto frame = std::make_unique<Frame>(folder, clock, prompter, view);
+        frame->create();
+        return frame;
+    }
+    void writeIni(const QByteArray &text)
+    {
+        QFile file(folder + QStringLiteral("vexilor.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString iniValue(const QString &section, const QString &key)
+    {
+        return IniFile(folder + QStringLiteral("vexilor.ini")).readString(section, key, QStringLiteral("<missing>"));
+    }
+    // Inserts a task with the given state through the live list.
+    void addTask(Frame &frame, const QString &text, const QString &state, const QString &type = {})
+    {
+        TaskList &list = frame.store().tasksQ();
+        list.insert();
+        list.setText(TaskField::Task, text);
+        list.setText(TaskField::StateKey, state);
+        list.setText(TaskField::TypeKey, type);
+        list.post();
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    FakeClock clock;
+    RecordingPrompter prompter;
+    RecordingView view;
+};
+
+} // namespace
+
+class TestFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void creationAndClosingRunInOrder()
+    {
+        FrameFixture f;
+        auto frame = f.start();
+        QCOMPARE(f.view.steps,
+                 (QStringList{"prepareNotebookTrees", "maximize", "busy", "shortcuts", "menus",
+                              "firstPage", "order 1", "detail", "loadNotebooks", "colour",
+                              "loadDayLog", "hotkeys"}));
+        f.view.steps.clear();
+        frame->firstShow();
+        frame->firstShow(); // only the first show counts
+        QCOMPARE(f.view.steps, (QStringList{"panel on", "language", "startTimer", "idle"}));
+        f.view.steps.clear();
+        frame->close();
+        frame->close();
+        QCOMPARE(f.view.steps, (QStringList{"stopTimer", "saveNotebooks", "saveDayLog"}));
+        QVERIFY(!frame->store().isConnected());
+        QCOMPARE(f.iniValue("General", "lastLaunchDate"), QStringLiteral("11.03.26"));
+        QVERIFY(f.prompter.errors.isEmpty());
+    }
+
+    void dailyFirstRunOncePerDay_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("firstStartRuns");
+        QTest::addColumn<int>("secondStartRuns");
+        QTest::newRow("no file: key missing") << QByteArray() << 0 << 0;
+        QTest::newRow("empty value forces it") << QByteArray("[General]\r\nlastLaunchDate=\r\n") << 1 << 0;
+        QTest::newRow("days away") << QByteArray("[General]\r\nlastLaunchDate=01.03.26\r\n") << 1 << 0;
+        QTest::newRow("already today") << QByteArray("[General]\r\nlastLaunchDate=11.03.26\r\n") << 0 << 0;
+    }
+    void dailyFirstRunOncePerDay()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, firstStartRuns);
+        QFETCH(int, secondStartRuns);
+        FrameFixture f;
+        if (!ini.isEmpty())
+            f.writeIni(ini);
+        auto first = f.start();
+        QCOMPARE(first->dailyRunsThisSession(), firstStartRuns);
+        first->close();
+        first.reset();
+        auto second = f.start();
+        QCOMPARE(second->dailyRunsThisSession(), secondStartRuns);
+    }
+
+    void midnightPreparesTheNewDayOnce()
+    {
+        FrameFixture f;
+        auto frame = f.start();
+        frame->firstShow();
+        QCOMPARE(frame->dailyRunsThisSession(), 0);
+        f.clock.set(QDate(2026, 3, 12), QTime(0, 0, 1));
+        frame->tick();
+        frame->tick();
+        QCOMPARE(frame->dailyRunsThisSession(), 1);
+        QCOMPARE(frame->settings().lastLaunchDate, QDate(2026, 3, 12));
+        QCOMPARE(f.iniValue("General", "lastLaunchDate"), QStringLiteral("12.03.26"));
+        f.clock.set(QDate(2026, 3, 12), QTime(0, 1, 0));
+        frame->tick();
+        QCOMPARE(frame->dailyRunsThisSession(), 1);
+    }
+
+    void tickPutsTheEditedRowBackIntoEditing()
+    {
+        FrameFixture f;
+        auto frame = f.start();
+        TaskList &list = frame->store().tasksQ();
+        list.insert();
+        QVERIFY(list.isEditing());
+        frame->tick();
+        QVERIFY(list.isEditing());
+    }
+
+    void viewsAndOrder()
+    {
+        FrameFixture f;
+        // A stored Detail View with fHideDone set still shows Done rows: the preset wins.
+        f.writeIni("[General]\r\nfEasyMode=0\r\nOrderBy=9\r\n[Filter]\r\nfHideDone=1\r\n");
+        auto frame = f.start();
+        QVERIFY(f.view.steps.contains("order 1")); // out of range falls back to mode 1
+        f.addTask(*frame, "done", StateKey::Done);
+        f.addTask(*frame, "open", QString());
+        f.addTask(*frame, "reminder", QString(), TypeKey::Reminder);
+        f.addTask(*frame, "never listed", QString(), TypeKey::NeverListed);
+        frame->store().tasksQ().refresh();
+        QCOMPARE(frame->store().tasksQ().count(), 3);
+
+        frame->applyView(ViewMode::Easy);
+        TaskList &list = frame->store().tasksQ();
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(list.text(TaskField::Task), QStringLiteral("open"));
+        QVERIFY(list.statement().contains(QStringLiteral(" and Typekey <> '         6'")));
+
+        // Choosing the checked view again does not reopen the list.
+        QSignalSpy resets(&list, &TaskList::reset);
+        frame->applyView(ViewMode::Easy);
+        QCOMPARE(resets.count(), 0);
+
+        frame->applyView(ViewMode::Detail);
+        frame->selectOrderMode(3);
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.currentIndex(), 2); // the cursor goes to the last row
+        frame->close();
+        QCOMPARE(f.iniValue("General", "OrderBy"), QStringLiteral("3"));
+        QCOMPARE(f.iniValue("General", "fEasyMode"), QStringLiteral("0"));
+        QCOMPARE(f.iniValue("Filter", "fHideDone"), QStringLiteral("0"));
+    }
+
+    void damagedStoreKeepsTheRestOfStartUp()
+    {
+        FrameFixture f;
+        f.writeIni("[General]\r\nlastLaunchDate=01.03.26\r\n");
+        QDir().mkpath(f.folder + QStringLiteral("Data"));
+        QFile db(f.folder + QStringLiteral("Data/vexilor.db"));
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.write(QByteArray(4096, 'x'));
+        db.close();
+
+        auto frame = f.start();
+        QCOMPARE(f.prompter.errors.size(), 1);
+        QVERIFY(f.prompter.errors[0].startsWith(QStringLiteral("Can not open Database on ")));
+        QVERIFY(f.view.steps.contains("loadNotebooks"));
+        QVERIFY(f.view.steps.contains("loadDayLog"));
+        QCOMPARE(frame->dailyRunsThisSession(), 0);
+        frame->close();
+        // The day was not prepared, so the next start still prepares it.
+        QCOMPARE(f.iniValue("General", "lastLaunchDate"), QStringLiteral("01.03.26"));
+        QVERIFY(f.view.steps.contains("saveNotebooks"));
+        QFile check(f.folder + QStringLiteral("Data/vexilor.db"));
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), QByteArray(4096, 'x'));
+    }
+
+    void handSetAutoRemindSurvivesShutDown()
+    {
+        FrameFixture f;
+        f.writeIni("[General]\r\nfAutoRemind=0\r\n");
+        auto frame = f.start();
+        f.addTask(*frame, "low", QString());
+        TaskList &list = frame->store().tasksQ();
+        list.edit();
+        list.setText(TaskField::Time, QStringLiteral("18:00"));
+        list.post();
+        QCOMPARE(list.text(TaskField::RemindFlag), QString()); // not armed with the setting off
+        frame->close();
+        QCOMPARE(f.iniValue("General", "fAutoRemind"), QStringLiteral("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFrame)
+#include "tst_frame.moc"
