@@ -1,5 +1,6 @@
 #include "ui/monthcalendar.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +25,10 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     Q_ASSERT(m_view);
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
+    // Eight columns (week number and seven days) must share 185 pixels; the header's default
+    // minimum section size would push Sunday out of sight.
+    m_view->horizontalHeader()->setMinimumSectionSize(1);
+    m_view->verticalHeader()->setMinimumSectionSize(1);
 
     const QDate today = selectedDate();
     m_anchor = m_moving = m_start = m_end = today;
