@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QSessionManager>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -23,6 +25,7 @@ int main(int argc, char *argv[])
     QLockFile lock(programFolder + QStringLiteral("vexilor.lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(200)) {
+        std::fprintf(stderr, "VexilorPro is already running from %s\n", qPrintable(programFolder));
         QMessageBox::warning(nullptr, QStringLiteral("VexilorPro"),
                              QStringLiteral("VexilorPro is already running from %1").arg(programFolder));
         return 1;
@@ -36,11 +39,14 @@ int main(int argc, char *argv[])
 
     SystemClock clock;
     MainWindow window(programFolder, clock);
-    window.create();
-
+    // Signals are heard from the start, also while a start-up message box is open.
     TerminationSignals signals_;
     QObject::connect(&signals_, &TerminationSignals::terminationRequested, &window,
                      &MainWindow::requestShutdown);
+    window.create();
+    if (window.shutdownRequested())
+        return 0;
+
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &) { window.frame().close(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,

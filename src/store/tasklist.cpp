@@ -58,7 +58,8 @@ void TaskList::setStatement(const QString &sql, const QVariantList &params)
 
 void TaskList::open()
 {
-    close();
+    notifyAboutToReset();
+    closeRows();
     m_state = State::Browse;
     try {
         readRowids();
@@ -78,6 +79,13 @@ void TaskList::close()
 {
     if (m_state == State::Inactive)
         return;
+    notifyAboutToReset();
+    closeRows();
+    notifyReset();
+}
+
+void TaskList::closeRows()
+{
     m_state = State::Inactive;
     m_rowids.clear();
     m_cache.clear();
@@ -85,7 +93,6 @@ void TaskList::close()
     m_insertedUnposted = false;
     m_current = -1;
     m_bof = m_eof = true;
-    notifyReset();
 }
 
 void TaskList::readRowids()
@@ -298,6 +305,8 @@ void TaskList::insert()
     if (isEditing())
         post();
     const int index = std::max(m_current, 0);
+    if (!controlsDisabled())
+        emit rowAboutToBeInserted(index);
     m_rowids.insert(m_rowids.begin() + index, 0);
     m_current = index;
     m_bof = m_eof = false;
@@ -351,6 +360,8 @@ void TaskList::cancel()
         return;
     const int index = m_current;
     if (m_insertedUnposted) {
+        if (!controlsDisabled())
+            emit rowAboutToBeRemoved(index);
         m_rowids.erase(m_rowids.begin() + index);
         m_insertedUnposted = false;
         m_state = State::Browse;
@@ -385,6 +396,8 @@ void TaskList::remove()
     q.bindValue(0, rowid);
     if (!q.exec())
         throw StoreError(q.lastError().text());
+    if (!controlsDisabled())
+        emit rowAboutToBeRemoved(index);
     m_rowids.erase(m_rowids.begin() + index);
     m_cache.remove(rowid);
     m_current = std::min(index, count() - 1);
@@ -402,7 +415,13 @@ void TaskList::refresh()
         post();
     const qint64 mark = bookmark();
     const int oldIndex = m_current;
-    readRowids();
+    notifyAboutToReset();
+    try {
+        readRowids();
+    } catch (...) {
+        notifyReset();
+        throw;
+    }
     const int index = indexOfRowid(mark);
     m_current = index >= 0 ? index : std::min(oldIndex, count() - 1);
     if (m_current < 0 && !m_rowids.empty())
@@ -421,8 +440,16 @@ void TaskList::enableControls()
 {
     if (m_disableCount == 0)
         return;
-    if (--m_disableCount == 0)
+    if (--m_disableCount == 0) {
+        notifyAboutToReset();
         notifyReset();
+    }
+}
+
+void TaskList::notifyAboutToReset()
+{
+    if (!controlsDisabled())
+        emit aboutToReset();
 }
 
 void TaskList::notifyReset()

@@ -102,8 +102,12 @@ public:
     Hook afterPost;
 
 signals:
+    // Each change is announced before and after it happens, as item models need.
+    void aboutToReset();
     void reset();              // rows, order or count changed wholesale
+    void rowAboutToBeInserted(int index);
     void rowInserted(int index);
+    void rowAboutToBeRemoved(int index);
     void rowRemoved(int index);
     void rowChanged(int index);
     void currentChanged(int index);
@@ -115,6 +119,8 @@ private:
     QSqlQuery prepared(const QString &sql) const;
     void bindParams(QSqlQuery &q, const QVariantList &params) const;
     void readRowids();
+    void closeRows();
+    void notifyAboutToReset();
     void notifyReset();
     void notifyCurrent();
 

@@ -3,6 +3,7 @@
 #include "app/bgrcolor.h"
 #include "store/storeerror.h"
 #include "ui/glyphicon.h"
+#include "ui/monthcalendar.h"
 #include "ui/tasktablemodel.h"
 
 #include <QAction>
@@ -220,7 +221,15 @@ void MainWindow::buildLayout()
     m_calendarSlot->setFixedWidth(185);
     new QVBoxLayout(m_calendarSlot);
     m_calendarSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    m_calendar = new MonthCalendar(m_calendarSlot);
+    m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
+    m_calendarSlot->layout()->addWidget(m_calendar);
     bottom->addWidget(m_calendarSlot);
+    // The calendar's selection is the ActiveRange, both ways.
+    ActiveRange &range = m_frame->store().activeRange();
+    m_calendar->setRange(range.start(), range.end());
+    connect(&range, &ActiveRange::changed, m_calendar, &MonthCalendar::setRange);
+    connect(m_calendar, &MonthCalendar::rangeChanged, &range, &ActiveRange::set);
     outer->addWidget(m_bottomPanel);
 
     setCentralWidget(central);
@@ -240,7 +249,11 @@ void MainWindow::buildTray()
 
 void MainWindow::create()
 {
+    m_creating = true;
     m_frame->create();
+    m_creating = false;
+    if (m_shutdownRequested)
+        m_frame->close();
 }
 
 void MainWindow::runCommand(const std::function<void()> &command)
@@ -317,6 +330,7 @@ void MainWindow::colourGrid(const Settings &settings)
     palette.setColor(QPalette::Base, colorFromBgr(settings.clTasksGrid));
     palette.setColor(QPalette::Text, colorFromBgr(settings.clTasksFore));
     m_grid->setPalette(palette);
+    m_calendar->setMonthBackground(colorFromBgr(settings.clMessagePad));
 }
 
 void MainWindow::loadDayLog() {}
@@ -410,10 +424,13 @@ void MainWindow::requestShutdown()
         else
             modal->close();
     }
+    m_shutdownRequested = true;
+    if (m_creating)
+        return; // create() closes the frame when its steps are done
     QTimer::singleShot(0, this, [this] {
         m_frame->close();
         close();
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
 }
 

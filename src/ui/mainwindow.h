@@ -15,6 +15,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class MonthCalendar;
 class TaskTableModel;
 
 // The main window: menus, the left button column, the task grid, the notebook pages, the
@@ -33,11 +34,14 @@ public:
     void create();
     // Shut-down asked for from outside (a signal, the end of the desktop session): closes
     // open message boxes and dialogs, then closes the window through the normal steps.
+    // During create() it waits for the creation steps to end.
     void requestShutdown();
+    bool shutdownRequested() const { return m_shutdownRequested; }
 
     // A menu action by its object name (nullptr when there is none).
     QAction *action(const QString &objectName) const { return m_actions.value(objectName); }
     QTableView *grid() const { return m_grid; }
+    MonthCalendar *calendar() const { return m_calendar; }
     bool minimizedToTray() const { return m_minimizedToTray; }
     void trayIconClicked();
 
@@ -94,6 +98,7 @@ private:
     QWidget *m_bottomPanel = nullptr;
     QPlainTextEdit *m_messagePad = nullptr;
     QWidget *m_calendarSlot = nullptr;
+    MonthCalendar *m_calendar = nullptr;
     QTabWidget *m_notebookPages = nullptr;
     QTabWidget *m_goalPages = nullptr;
     QWidget *m_linksPage = nullptr;
@@ -105,4 +110,6 @@ private:
     QTimer *m_timer = nullptr;
     bool m_minimizedToTray = false;
     bool m_busyCursor = false;
+    bool m_creating = false;
+    bool m_shutdownRequested = false;
 };

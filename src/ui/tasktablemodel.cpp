@@ -11,18 +11,20 @@ TaskTableModel::TaskTableModel(TaskList &list, QObject *parent)
                QStringLiteral("%"), QStringLiteral("COMMENT")}
 {
     m_rows = m_list.count();
+    connect(&m_list, &TaskList::aboutToReset, this, [this] { beginResetModel(); });
     connect(&m_list, &TaskList::reset, this, [this] {
-        beginResetModel();
         m_rows = m_list.count();
         endResetModel();
     });
-    connect(&m_list, &TaskList::rowInserted, this, [this](int row) {
-        beginInsertRows({}, row, row);
+    connect(&m_list, &TaskList::rowAboutToBeInserted, this,
+            [this](int row) { beginInsertRows({}, row, row); });
+    connect(&m_list, &TaskList::rowInserted, this, [this] {
         m_rows = m_list.count();
         endInsertRows();
     });
-    connect(&m_list, &TaskList::rowRemoved, this, [this](int row) {
-        beginRemoveRows({}, row, row);
+    connect(&m_list, &TaskList::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows({}, row, row); });
+    connect(&m_list, &TaskList::rowRemoved, this, [this] {
         m_rows = m_list.count();
         endRemoveRows();
     });

@@ -1,0 +1,234 @@
+#include "fakes.h"
+
+#include "app/inifile.h"
+#include "store/dmydate.h"
+#include "ui/mainwindow.h"
+#include "ui/monthcalendar.h"
+#include "ui/tasktablemodel.h"
+#include "ui/wheeltokeys.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QFile>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <csignal>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A program folder of its own with a copy of the real executable in it.
+    static QString programCopy(const QTemporaryDir &dir)
+    {
+        const QString exe = dir.path() + QStringLiteral("/vexilor");
+        if (!QFile::copy(QStringLiteral(VEX_PROGRAM_EXE), exe))
+            return {};
+        return exe;
+    }
+
+    static bool waitForFile(const QString &path, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(path) && timer.elapsed() < ms)
+            QTest::qWait(50);
+        return QFile::exists(path);
+    }
+
+private slots:
+    void opensWithMenusAndClosesSaving()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        FakeClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 41)));
+        {
+            MainWindow window(folder, clock);
+            window.create();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+            QStringList menus;
+            for (QAction *a : window.menuBar()->actions())
+                menus << a->text();
+            QCOMPARE(menus, (QStringList{"File", "View", "Tasks", "Textboard", "Goals", "Links",
+                                         "Contacts", "Calendar", "Phrases", "Service", "Help"}));
+            QCOMPARE(window.action(QStringLiteral("mExit"))->text(), QStringLiteral("E&xit"));
+            QVERIFY(window.action(QStringLiteral("DetailView1"))->isChecked());
+            QVERIFY(window.action(QStringLiteral("mDateTimeProject"))->isChecked());
+            QVERIFY(window.action(QStringLiteral("English1"))->isChecked());
+            QVERIFY(window.action(QStringLiteral("MessagePad1"))->isChecked());
+            const QStringList buttons{"InsertBtn", "SaveBtn", "DeleteBtn", "CloneBtn", "PropsBtn",
+                                      "PrepareBtn", "AtWorkBtn", "MuteBtn", "DelayedBtn", "DoneBtn",
+                                      "UndoneBtn", "DelegatedBtn", "PrioHiBtn", "Prio1Btn", "Prio2Btn",
+                                      "Prio3Btn", "PrioQBtn", "TimeBtn", "TodayBtn", "TimeMo1",
+                                      "TimeFwBtn", "TimeBkBtn"};
+            int lastY = -1;
+            for (const QString &name : buttons) {
+                auto *button = window.findChild<QToolButton *>(name);
+                QVERIFY2(button, qPrintable(name));
+                QVERIFY2(button->y() > lastY, qPrintable(name)); // stacked in this order
+                lastY = button->y();
+            }
+            QCOMPARE(window.calendar()->width(), 185);
+            QCOMPARE(window.calendar()->rangeStart(), QDate(2026, 12, 15));
+            QCOMPARE(window.calendar()->rangeEnd(), QDate(2026, 12, 16));
+
+            // Insert through the menu: the row lands in the table and in the grid.
+            window.action(QStringLiteral("Insert1"))->trigger();
+            QCOMPARE(window.grid()->model()->rowCount(), 1);
+            QCOMPARE(window.grid()->model()->index(0, TaskTableModel::Time).data().toString(),
+                     QStringLiteral("09:41"));
+            QCOMPARE(window.grid()->model()->index(0, TaskTableModel::Date).data().toString(),
+                     QStringLiteral("15.12.26"));
+
+            window.action(QStringLiteral("mExit"))->trigger();
+            QVERIFY(window.frame().isClosed());
+        }
+        IniFile ini(folder + QStringLiteral("vexilor.ini"));
+        QCOMPARE(ini.readString(QStringLiteral("General"), QStringLiteral("lastLaunchDate")),
+                 QStringLiteral("15.12.26"));
+        QCOMPARE(ini.readString(QStringLiteral("MainWindow"), QStringLiteral("MessagePadVisible")),
+                 QStringLiteral("1"));
+    }
+
+    void modelFollowsTheList()
+    {
+        QTemporaryDir dir;
+        FakeClock clock;
+        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        window.create();
+        QAbstractItemModelTester tester(window.grid()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        TaskList &list = window.frame().store().tasksQ();
+        for (int i = 0; i < 5; ++i) {
+            list.insert();
+            list.setText(TaskField::Task, QStringLiteral("task %1").arg(i));
+            list.post();
+        }
+        QCOMPARE(window.grid()->model()->rowCount(), 5);
+        list.remove();
+        list.refresh();
+        window.frame().applyView(ViewMode::Easy);
+        QCOMPARE(window.grid()->model()->rowCount(), 4);
+        QCOMPARE(window.grid()->model()->index(3, TaskTableModel::Task).data().toString(),
+                 list.recordAt(3).task);
+    }
+
+    void wheelNotchIsOneArrowKey()
+    {
+        QTemporaryDir dir;
+        FakeClock clock;
+        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        window.create();
+        TaskList &list = window.frame().store().tasksQ();
+        for (int i = 0; i < 4; ++i) {
+            list.insert();
+            list.post();
+        }
+        WheelToKeys wheel;
+        qApp->installEventFilter(&wheel);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTableView *grid = window.grid();
+        grid->setFocus();
+        QApplication::setActiveWindow(&window);
+        grid->setCurrentIndex(grid->model()->index(2, TaskTableModel::Task));
+        QCOMPARE(list.currentIndex(), 2);
+
+        const auto turn = [&](int delta) {
+            QWheelEvent event(QPointF(20, 20), grid->mapToGlobal(QPointF(20, 20)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid->viewport(), &event);
+        };
+        turn(120); // one notch away from the user: Up
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(list.currentIndex(), 1);
+        turn(-60); // half a notch towards the user: nothing yet
+        QCOMPARE(grid->currentIndex().row(), 1);
+        turn(-60);
+        QCOMPARE(grid->currentIndex().row(), 2);
+        qApp->removeEventFilter(&wheel);
+    }
+
+    void trayClickHidesAndRestores()
+    {
+        QTemporaryDir dir;
+        FakeClock clock;
+        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        window.create();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.trayIconClicked();
+        QVERIFY(window.minimizedToTray());
+        QVERIFY(!window.isVisible());
+        window.trayIconClicked();
+        QVERIFY(!window.minimizedToTray());
+        QVERIFY(window.isVisible());
+    }
+
+    // The real program: SIGTERM while a start-up message box is open still saves everything.
+    void sigtermDuringMessageBoxShutsDownCleanly()
+    {
+        QTemporaryDir dir;
+        const QString exe = programCopy(dir);
+        QVERIFY(!exe.isEmpty());
+        QDir(dir.path()).mkpath(QStringLiteral("Data"));
+        QFile db(dir.path() + QStringLiteral("/Data/vexilor.db"));
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.write(QByteArray(2048, 'z')); // not a database: start-up shows an error box
+        db.close();
+        QProcess program;
+        program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        program.start(exe, {});
+        QVERIFY(program.waitForStarted());
+        QTest::qWait(1500);
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(QFile::exists(dir.path() + QStringLiteral("/vexilor.ini")));
+        QVERIFY(db.open(QIODevice::ReadOnly));
+        QCOMPARE(db.readAll(), QByteArray(2048, 'z'));
+    }
+
+    void secondInstanceIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString exe = programCopy(dir);
+        QVERIFY(!exe.isEmpty());
+        QProcess first;
+        first.start(exe, {});
+        QVERIFY(first.waitForStarted());
+        // The first start records its launch date once its creation steps are done.
+        QVERIFY(waitForFile(dir.path() + QStringLiteral("/vexilor.ini"), 15000));
+        QProcess second;
+        second.setReadChannel(QProcess::StandardError);
+        second.start(exe, {});
+        QVERIFY(second.waitForStarted());
+        QByteArray said;
+        QElapsedTimer timer;
+        timer.start();
+        while (!said.contains("already running") && timer.elapsed() < 15000) {
+            second.waitForReadyRead(200);
+            said += second.readAllStandardError();
+        }
+        QVERIFY2(said.contains("already running"), said.constData());
+        second.kill();
+        second.waitForFinished();
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(15000));
+        QCOMPARE(first.exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
