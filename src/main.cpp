@@ -4,7 +4,6 @@
 #include "ui/wheeltokeys.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QSessionManager>
@@ -30,9 +29,6 @@ int main(int argc, char *argv[])
                              QStringLiteral("VexilorPro is already running from %1").arg(programFolder));
         return 1;
     }
-
-    for (const char *folder : {"Data", "Logs", "Tasks"})
-        QDir(programFolder).mkpath(QString::fromLatin1(folder));
 
     WheelToKeys wheel;
     app.installEventFilter(&wheel);

@@ -4,6 +4,7 @@
 #include "app/frameview.h"
 #include "app/inifile.h"
 #include "store/refkey.h"
+#include "store/storeerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,10 +49,12 @@ struct FrameFixture
     {
         folder = dir.path() + QLatin1Char('/');
     }
-    std::unique_ptr<Frame> start()
+    std::unique_ptr<Frame> start(const std::function<void(Frame &)> &prepare = {})
     {
         view.steps.clear();
         auto frame = std::make_unique<Frame>(folder, clock, prompter, view);
+        if (prepare)
+            prepare(*frame);
         frame->create();
         return frame;
     }
@@ -109,6 +112,61 @@ private slots:
         QVERIFY(!frame->store().isConnected());
         QCOMPARE(f.iniValue("General", "lastLaunchDate"), QStringLiteral("11.03.26"));
         QVERIFY(f.prompter.errors.isEmpty());
+    }
+
+    void dailyStepsRunUnderTheirGates_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("steps");
+        const QByteArray due = "[General]\r\nlastLaunchDate=01.03.26\r\n";
+        QTest::newRow("defaults") << due
+            << QStringList{"pad", "purge", "dateMark", "calendar", "contacts"};
+        QTest::newRow("everything on") << due + "fInsertTimeMarks=1\r\nfMuteExpiredTasks=1\r\nfShiftMutedTasks=1\r\n"
+            << QStringList{"pad", "purge", "dateMark", "timeMarks", "calendar", "contacts", "mute", "shift"};
+        QTest::newRow("analyses and purge off") << due + "fAnalyzeCalendar=0\r\nfAnalyzeContacts=0\r\nfAutoDeleteDoneTasks=0\r\n"
+            << QStringList{"pad", "dateMark"};
+        QTest::newRow("day already prepared") << QByteArray("[General]\r\nlastLaunchDate=11.03.26\r\n")
+            << QStringList{"pad", "purge"};
+    }
+    void dailyStepsRunUnderTheirGates()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, steps);
+        FrameFixture f;
+        f.writeIni(ini);
+        QStringList ran;
+        auto frame = f.start([&](Frame &fr) {
+            const auto record = [&ran](const char *name) { return [&ran, name] { ran << QString::fromLatin1(name); }; };
+            fr.steps().preparePad = record("pad");
+            fr.steps().purgeRecentDoneTasks = record("purge");
+            fr.steps().insertDateMark = record("dateMark");
+            fr.steps().insertTimeMarks = record("timeMarks");
+            fr.steps().analyzeCalendar = record("calendar");
+            fr.steps().analyzeContacts = record("contacts");
+            fr.steps().muteExpiredTasks = record("mute");
+            fr.steps().shiftMutedTasks = record("shift");
+            fr.steps().saveMessagePad = record("savePad");
+        });
+        QCOMPARE(ran, steps);
+        for (const char *folder : {"Data", "Logs", "Tasks"})
+            QVERIFY(QDir(f.folder + QLatin1String(folder)).exists());
+        ran.clear();
+        frame->close();
+        QCOMPARE(ran, QStringList{"savePad"});
+    }
+
+    void aFailingStepEndsOnlyItself()
+    {
+        FrameFixture f;
+        f.writeIni("[General]\r\nlastLaunchDate=01.03.26\r\n");
+        QStringList ran;
+        auto frame = f.start([&](Frame &fr) {
+            fr.steps().insertDateMark = [] { throw StoreError(QStringLiteral("disk full")); };
+            fr.steps().analyzeCalendar = [&ran] { ran << "calendar"; };
+        });
+        QCOMPARE(f.prompter.errors, QStringList{"disk full"});
+        QCOMPARE(ran, QStringList{"calendar"});
+        QVERIFY(f.view.steps.contains("hotkeys"));
     }
 
     void dailyFirstRunOncePerDay_data()

@@ -6,6 +6,8 @@
 #include "store/dmydate.h"
 #include "store/storeerror.h"
 
+#include <QDir>
+
 Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompter,
              FrameView &view, QObject *parent)
     : QObject(parent), m_clock(clock), m_prompter(prompter), m_view(view),
@@ -30,11 +32,19 @@ bool Frame::guarded(const std::function<void()> &step)
     return false;
 }
 
+void Frame::runStep(const std::function<void()> &step)
+{
+    if (step)
+        guarded(step);
+}
+
 void Frame::create()
 {
     const QDate today = m_clock.today();
     m_view.prepareNotebookTrees();
     m_view.maximizeWithCalendarOn(today);
+    for (const char *folder : {"Data", "Logs", "Tasks"})
+        QDir(programFolder()).mkpath(QString::fromLatin1(folder));
     m_view.setBusyCursor(true);
     m_view.assignShortcuts();
 
@@ -52,8 +62,8 @@ void Frame::create()
         m_store.setAutoRemind(m_settings.fAutoRemind);
         m_store.setReferenceLanguage(m_settings.iLanguage);
         m_view.applySettingsToMenus(m_settings);
-        preparePad();
     });
+    runStep(m_steps.preparePad);
 
     m_store.activeRange().set(today, addDays(1, today));
     guarded([&] { m_store.openStore(); });
@@ -70,7 +80,7 @@ void Frame::create()
         ControlsSuspender suspended(m_store.tasksQ());
         guarded([&] { m_view.loadNotebooks(); });
         if (storeOpen() && m_settings.fAutoDeleteDoneTasks)
-            guarded([&] { purgeRecentDoneTasks(); });
+            runStep(m_steps.purgeRecentDoneTasks);
         if (storeOpen() && needsDailyFirstRun(m_settings, today))
             runDailyFirstRun(false);
     }
@@ -123,7 +133,7 @@ void Frame::close()
     const QDate today = m_clock.today();
     const QDate recorded = m_dayPrepared ? today : m_settings.lastLaunchDate;
     QString error;
-    if (!SaveSetup(m_settings, iniPath(), recorded, saveMessagePad, &error))
+    if (!SaveSetup(m_settings, iniPath(), recorded, m_steps.saveMessagePad, &error))
         m_prompter.error(error);
     if (m_dayPrepared && !writeLastLaunchDate(m_settings, iniPath(), today, &error))
         m_prompter.error(error);
@@ -137,7 +147,7 @@ void Frame::tick()
     TaskList &list = m_store.tasksQ();
     const bool wasEditing = list.isEditing();
     guarded([&] { timeCheck(); });
-    guarded([&] { taskCheck(); });
+    runStep(m_steps.taskCheck);
     // The reminder check may have posted the row the user was editing.
     if (wasEditing && list.isOpen() && !list.isEditing())
         guarded([&] { list.edit(); });
@@ -149,6 +159,7 @@ void Frame::timeCheck()
     if (m_store.getTime() == QLatin1String("00:00") && storeOpen()
         && needsDailyFirstRun(m_settings, today))
         runDailyFirstRun(true);
+    runStep(m_steps.chimes);
 }
 
 void Frame::runDailyFirstRun(bool atMidnight)
@@ -159,17 +170,17 @@ void Frame::runDailyFirstRun(bool atMidnight)
         ActiveRange &range = m_store.activeRange();
         range.set(today, std::max(range.end(), today));
     }
-    guarded([&] { insertDateMark(); });
+    runStep(m_steps.insertDateMark);
     if (m_settings.fInsertTimeMarks)
-        guarded([&] { insertTimeMarks(); });
+        runStep(m_steps.insertTimeMarks);
     if (m_settings.fAnalyzeCalendar)
-        guarded([&] { analyzeCalendar(); });
+        runStep(m_steps.analyzeCalendar);
     if (m_settings.fAnalyzeContacts)
-        guarded([&] { analyzeContacts(); });
+        runStep(m_steps.analyzeContacts);
     if (m_settings.fMuteExpiredTasks)
-        guarded([&] { muteExpiredTasks(); });
+        runStep(m_steps.muteExpiredTasks);
     if (m_settings.fShiftMutedTasks)
-        guarded([&] { shiftMutedTasks(); });
+        runStep(m_steps.shiftMutedTasks);
     if (atMidnight) {
         m_dayPrepared = true;
         QString error;
@@ -209,14 +220,3 @@ void Frame::buildTaskQuery(const QString &orderText)
     list.setStatement(buildTaskQueryText(m_hideFlags, orderText));
     list.open();
 }
-
-// Steps whose work is not built yet: each is called at its place so the sequence is whole.
-void Frame::preparePad() {}
-void Frame::purgeRecentDoneTasks() {}
-void Frame::insertDateMark() {}
-void Frame::insertTimeMarks() {}
-void Frame::analyzeCalendar() {}
-void Frame::analyzeContacts() {}
-void Frame::muteExpiredTasks() {}
-void Frame::shiftMutedTasks() {}
-void Frame::taskCheck() {}

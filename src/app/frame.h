@@ -55,23 +55,28 @@ public:
     const HideFlags &hideFlags() const { return m_hideFlags; }
     std::optional<ViewMode> checkedView() const { return m_checkedView; }
 
-    // Saves the message pad; set by the message pad when it exists.
-    std::function<void()> saveMessagePad;
-
-    // Steps that later work fills in; each is called at its place in the sequence.
-    void preparePad();
-    void purgeRecentDoneTasks();
-    void insertDateMark();
-    void insertTimeMarks();
-    void analyzeCalendar();
-    void analyzeContacts();
-    void muteExpiredTasks();
-    void shiftMutedTasks();
-    void taskCheck();
+    // Steps carried out by other parts of the program, each called at its place in the
+    // sequence under its setting's gate. A step that is not set does nothing.
+    struct Steps
+    {
+        std::function<void()> preparePad;           // end of loading the settings
+        std::function<void()> saveMessagePad;       // last step of writing the settings
+        std::function<void()> purgeRecentDoneTasks; // every start, fAutoDeleteDoneTasks
+        std::function<void()> insertDateMark;       // daily first run
+        std::function<void()> insertTimeMarks;      // daily first run, fInsertTimeMarks
+        std::function<void()> analyzeCalendar;      // daily first run, fAnalyzeCalendar
+        std::function<void()> analyzeContacts;      // daily first run, fAnalyzeContacts
+        std::function<void()> muteExpiredTasks;     // daily first run, fMuteExpiredTasks
+        std::function<void()> shiftMutedTasks;      // daily first run, fShiftMutedTasks
+        std::function<void()> chimes;               // each tick, after the midnight check
+        std::function<void()> taskCheck;            // each tick: the reminder check
+    };
+    Steps &steps() { return m_steps; }
 
 private:
     // Runs one step; an error it raises is shown and ends that step only.
     bool guarded(const std::function<void()> &step);
+    void runStep(const std::function<void()> &step);
     void buildTaskQuery(const QString &orderText);
     void timeCheck();
 
@@ -80,6 +85,7 @@ private:
     FrameView &m_view;
     Settings m_settings;
     TaskStore m_store;
+    Steps m_steps;
 
     bool m_firstShow = true;
     bool m_closed = false;
