@@ -54,6 +54,7 @@ TreeView::TreeView(NodeTree &tree, const TreeSpec &spec, Prompter &prompter, QWi
     header()->setSectionsMovable(true);
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(8);
     const auto &columns = NotebookKindInfo::of(tree.kind()).columns();
     for (size_t c = 0; c < columns.size(); ++c)
         header()->resizeSection(int(c), columns[c].width);
@@ -174,6 +175,7 @@ void TreeView::currentChanged(const QModelIndex &current, const QModelIndex &pre
     QTreeView::currentChanged(current, previous);
     if (m_syncing || m_tree.isChanging())
         return;
+    qDebug() << "focus from view" << current;
     m_tree.setFocusedNode(m_model->nodeAt(current));
 }
 
