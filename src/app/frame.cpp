@@ -8,6 +8,22 @@
 
 #include <QDir>
 
+namespace {
+
+// The hide flags that the settings file keeps.
+constexpr std::pair<bool HideFlags::*, bool Settings::*> kStoredHideFlags[] = {
+    {&HideFlags::fHideDone, &Settings::fHideDone},
+    {&HideFlags::fHideUndone, &Settings::fHideUndone},
+    {&HideFlags::fHideMute, &Settings::fHideMute},
+    {&HideFlags::fHideNormalState, &Settings::fHideNormalState},
+    {&HideFlags::fHideLow, &Settings::fHideLow},
+    {&HideFlags::fHideJokes, &Settings::fHideJokes},
+    {&HideFlags::fHideReminders, &Settings::fHideReminders},
+    {&HideFlags::fHideTips, &Settings::fHideTips},
+};
+
+} // namespace
+
 Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompter,
              FrameView &view, QObject *parent)
     : QObject(parent), m_clock(clock), m_prompter(prompter), m_view(view),
@@ -51,14 +67,8 @@ void Frame::create()
     guarded([&] {
         loadSettings(m_settings, iniPath(), today);
         m_hideFlags = HideFlags{};
-        m_hideFlags.fHideDone = m_settings.fHideDone;
-        m_hideFlags.fHideUndone = m_settings.fHideUndone;
-        m_hideFlags.fHideMute = m_settings.fHideMute;
-        m_hideFlags.fHideNormalState = m_settings.fHideNormalState;
-        m_hideFlags.fHideLow = m_settings.fHideLow;
-        m_hideFlags.fHideJokes = m_settings.fHideJokes;
-        m_hideFlags.fHideReminders = m_settings.fHideReminders;
-        m_hideFlags.fHideTips = m_settings.fHideTips;
+        for (const auto &[flag, setting] : kStoredHideFlags)
+            m_hideFlags.*flag = m_settings.*setting;
         m_store.setAutoRemind(m_settings.fAutoRemind);
         m_store.setReferenceLanguage(m_settings.iLanguage);
         m_view.applySettingsToMenus(m_settings);
@@ -120,14 +130,8 @@ void Frame::close()
     m_settings.OrderBy = m_orderMode;
     if (m_checkedView)
         m_settings.fEasyMode = *m_checkedView == ViewMode::Easy;
-    m_settings.fHideDone = m_hideFlags.fHideDone;
-    m_settings.fHideUndone = m_hideFlags.fHideUndone;
-    m_settings.fHideMute = m_hideFlags.fHideMute;
-    m_settings.fHideNormalState = m_hideFlags.fHideNormalState;
-    m_settings.fHideLow = m_hideFlags.fHideLow;
-    m_settings.fHideJokes = m_hideFlags.fHideJokes;
-    m_settings.fHideReminders = m_hideFlags.fHideReminders;
-    m_settings.fHideTips = m_hideFlags.fHideTips;
+    for (const auto &[flag, setting] : kStoredHideFlags)
+        m_settings.*setting = m_hideFlags.*flag;
 
     // A day the store could not prepare is not recorded as prepared.
     const QDate today = m_clock.today();
