@@ -175,7 +175,6 @@ void TreeView::currentChanged(const QModelIndex &current, const QModelIndex &pre
     QTreeView::currentChanged(current, previous);
     if (m_syncing || m_tree.isChanging())
         return;
-    qDebug() << "focus from view" << current;
     m_tree.setFocusedNode(m_model->nodeAt(current));
 }
 
