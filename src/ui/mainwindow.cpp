@@ -4,6 +4,7 @@
 #include "store/storeerror.h"
 #include "ui/glyphicon.h"
 #include "ui/monthcalendar.h"
+#include "ui/taskgriddelegate.h"
 #include "ui/tasktablemodel.h"
 
 #include <QAction>
@@ -59,19 +60,11 @@ constexpr ColumnButton kColumnButtons[] = {
     {"TimeBkBtn", "<", 0xff4db6ac, "One hour back"},
 };
 
-QFont tahomaOrNearest(int pointSize, bool bold)
-{
-    QFont font(QStringLiteral("Tahoma"), pointSize);
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 MainWindow::MainWindow(const QString &programFolder, const Clock &clock, QWidget *parent)
     : QMainWindow(parent), m_programFolder(programFolder), m_prompter(this),
-      m_frame(std::make_unique<Frame>(programFolder, clock, m_prompter, *this))
+      m_frame(std::make_unique<Frame>(programFolder, clock, m_prompter, *this)), m_clock(clock)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("VexilorPro"));
@@ -136,19 +129,28 @@ void MainWindow::buildLayout()
     m_grid->setObjectName(QStringLiteral("tasksDBGrid"));
     m_model = new TaskTableModel(m_frame->store().tasksQ(), this);
     m_grid->setModel(m_model);
+    m_delegate = new TaskGridDelegate(m_clock, m_grid);
+    m_grid->setItemDelegate(m_delegate);
+    m_grid->setVerticalHeader(new TaskGridRowIndicator(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setShowGrid(true);
-    m_grid->setFont(tahomaOrNearest(9, true));
-    m_grid->horizontalHeader()->setFont(tahomaOrNearest(8, false));
+    m_grid->setWordWrap(false);
+    m_grid->setFont(m_delegate->cellFont());
+    m_grid->horizontalHeader()->setFont(taskGridFont(8, false));
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->verticalHeader()->setDefaultSectionSize(18);
+    m_grid->verticalHeader()->setMinimumSectionSize(18);
     m_grid->verticalHeader()->setFixedWidth(12);
     m_grid->setColumnHidden(TaskTableModel::TypeName, true);
+    // TIME is five characters wide in the cell font; the others have fixed widths.
     const int widths[TaskTableModel::ColumnCount] = {
-        QFontMetrics(m_grid->font()).horizontalAdvance(QStringLiteral("00:00")) + 10,
+        5 * QFontMetrics(m_delegate->cellFont()).horizontalAdvance(QLatin1Char('0')) + 4,
         0, 64, 64, 64, 64, 64, 80, 64, 64, 180};
     for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
         if (widths[c] > 0)
@@ -157,7 +159,15 @@ void MainWindow::buildLayout()
     // The grid's current row and the list's current row move together.
     TaskList &list = m_frame->store().tasksQ();
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, &list](const QModelIndex &current) {
+            [this, &list](const QModelIndex &current, const QModelIndex &previous) {
+                // The current row is drawn as selected, and the row indicator follows it.
+                for (const QModelIndex &index : {previous, current}) {
+                    if (index.isValid())
+                        m_grid->viewport()->update(QRect(0, m_grid->rowViewportPosition(index.row()),
+                                                         m_grid->viewport()->width(),
+                                                         m_grid->rowHeight(index.row())));
+                }
+                m_grid->verticalHeader()->viewport()->update();
                 if (current.isValid() && list.isOpen() && current.row() != list.currentIndex())
                     runCommand([&] { list.setCurrentIndex(current.row()); });
             });
@@ -330,6 +340,10 @@ void MainWindow::colourGrid(const Settings &settings)
     palette.setColor(QPalette::Base, colorFromBgr(settings.clTasksGrid));
     palette.setColor(QPalette::Text, colorFromBgr(settings.clTasksFore));
     m_grid->setPalette(palette);
+    m_delegate->setColours({colorFromBgr(settings.clTasksFore), colorFromBgr(settings.clTasksGrid),
+                            colorFromBgr(settings.MuteStateCol), colorFromBgr(settings.clDateMarkFore),
+                            palette.color(QPalette::HighlightedText)});
+    m_grid->viewport()->update();
     m_calendar->setMonthBackground(colorFromBgr(settings.clMessagePad));
 }
 

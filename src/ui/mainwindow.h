@@ -16,6 +16,7 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class MonthCalendar;
+class TaskGridDelegate;
 class TaskTableModel;
 
 // The main window: menus, the left button column, the task grid, the notebook pages, the
@@ -95,6 +96,8 @@ private:
 
     QTableView *m_grid = nullptr;
     TaskTableModel *m_model = nullptr;
+    TaskGridDelegate *m_delegate = nullptr;
+    const Clock &m_clock;
     QWidget *m_bottomPanel = nullptr;
     QPlainTextEdit *m_messagePad = nullptr;
     QWidget *m_calendarSlot = nullptr;

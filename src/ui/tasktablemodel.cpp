@@ -5,7 +5,7 @@
 
 TaskTableModel::TaskTableModel(TaskList &list, QObject *parent)
     : QAbstractTableModel(parent), m_list(list),
-      m_titles{QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("PROJECT"),
+      m_titles{QStringLiteral("TIME"), QStringLiteral("typeName"), QStringLiteral("PROJECT"),
                QStringLiteral("!"), QStringLiteral("@"), QStringLiteral("::"),
                QStringLiteral("TASK"), QStringLiteral("Doer"), QStringLiteral("DATE"),
                QStringLiteral("%"), QStringLiteral("COMMENT")}
@@ -46,7 +46,24 @@ int TaskTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant TaskTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= ColumnCount)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columnAlignment(index.column()) | Qt::AlignVCenter);
+    if (role == CellRowRole) {
+        const TaskRecord r = m_list.recordAt(index.row());
+        CellRow row;
+        row.stateKey = r.stateKey;
+        row.typeKey = r.typeKey;
+        row.typeMark = m_list.displayValueOf(r, DisplayField::TypeMark);
+        row.priorityName = m_list.displayValueOf(r, DisplayField::PriorityName);
+        row.stateName = m_list.displayValueOf(r, DisplayField::StateName);
+        row.date = r.date;
+        row.time = r.time;
+        row.procent = r.procent;
+        return QVariant::fromValue(row);
+    }
+    if (role != Qt::DisplayRole)
         return {};
     const TaskRecord r = m_list.recordAt(index.row());
     switch (index.column()) {
@@ -72,6 +89,26 @@ QVariant TaskTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Vertical)
         return QVariant();
     return section >= 0 && section < ColumnCount ? QVariant(m_titles[section]) : QVariant();
+}
+
+Qt::ItemFlags TaskTableModel::flags(const QModelIndex &index) const
+{
+    // Rows are selected whole and never edited in place.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
+Qt::Alignment TaskTableModel::columnAlignment(int column)
+{
+    switch (column) {
+    case Time:
+    case TypeMark:
+    case Doer:
+    case Date:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
 }
 
 void TaskTableModel::setColumnTitle(Column column, const QString &title)

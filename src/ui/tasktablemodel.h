@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasklist/cellstyle.h"
+
 #include <QAbstractTableModel>
 
 class TaskList;
@@ -12,9 +14,14 @@ class TaskTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    // Grid columns, left to right.
+    // Grid columns, left to right; the same order as GridColumn.
     enum Column { Time, TypeName, Project, PriorityName, StateName, TypeMark, Task, Doer,
                   Date, Procent, Comment, ColumnCount };
+
+    enum Role {
+        // The row's values the painter reads, as a CellRow (the same for every column).
+        CellRowRole = Qt::UserRole + 1,
+    };
 
     explicit TaskTableModel(TaskList &list, QObject *parent = nullptr);
 
@@ -22,12 +29,19 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // Column titles that the language file sets.
     void setColumnTitle(Column column, const QString &title);
+    // The horizontal alignment of a column's text.
+    static Qt::Alignment columnAlignment(int column);
 
 private:
     TaskList &m_list;
     int m_rows = 0; // the row count the views were last told
     QString m_titles[ColumnCount];
 };
+
+static_assert(int(GridColumn::Comment) == TaskTableModel::Comment
+              && int(GridColumn::Date) == TaskTableModel::Date,
+              "the model's columns and the painter's columns are the same list");

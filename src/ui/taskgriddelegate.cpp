@@ -1,0 +1,139 @@
+#include "ui/taskgriddelegate.h"
+
+#include "platform/clock.h"
+#include "tasklist/taskicons.h"
+#include "ui/tasktablemodel.h"
+
+#include <QAbstractItemView>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+namespace {
+
+constexpr int TextMargin = 2; // pixels between the cell's edges and its text
+
+QString gridFontFamily()
+{
+    // DejaVu Sans Condensed sets a line of text within a few pixels of Tahoma's width.
+    static const QString family = [] {
+        for (const char *name : {"Tahoma", "DejaVu Sans Condensed"}) {
+            const QString candidate = QString::fromLatin1(name);
+            if (QFontDatabase::hasFamily(candidate))
+                return candidate;
+        }
+        return QString();
+    }();
+    return family;
+}
+
+bool isCurrentRow(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    return view && view->currentIndex().isValid() && view->currentIndex().row() == index.row();
+}
+
+} // namespace
+
+QFont taskGridFont(int pointSize, bool bold)
+{
+    QFont font;
+    const QString family = gridFontFamily();
+    if (!family.isEmpty())
+        font.setFamily(family);
+    else
+        font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+TaskGridDelegate::TaskGridDelegate(const Clock &clock, QObject *parent)
+    : QStyledItemDelegate(parent), m_clock(clock),
+      m_colours{Qt::black, Qt::white, Qt::white, Qt::black, Qt::white},
+      m_cellFont(taskGridFont(9, true)), m_dateFont(taskGridFont(8, false))
+{
+}
+
+void TaskGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    const CellRow row = index.data(TaskTableModel::CellRowRole).value<CellRow>();
+    const bool selected = option.state.testFlag(QStyle::State_Selected) || isCurrentRow(option, index);
+    const auto column = GridColumn(index.column());
+    const CellStyle style = cellStyle(row, column, selected, m_clock.now(), m_colours);
+    const QRect &rect = option.rect;
+
+    painter->save();
+    painter->setClipRect(rect);
+    painter->fillRect(rect, style.background);
+    if (style.drawText) {
+        QFont font = column == GridColumn::Date ? m_dateFont : m_cellFont;
+        font.setBold(style.bold);
+        font.setItalic(style.italic);
+        font.setUnderline(style.underline);
+        font.setStrikeOut(style.strikeOut);
+        const QRect textRect = rect.adjusted(TextMargin, 0, -TextMargin, 0);
+        const QString text = QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                           Qt::ElideRight, textRect.width());
+        painter->setFont(font);
+        painter->setPen(style.text);
+        painter->drawText(textRect, int(TaskTableModel::columnAlignment(index.column()) | Qt::AlignVCenter)
+                                        | Qt::TextSingleLine,
+                          text);
+    } else {
+        // Every matching picture goes to the same place, as the icon rules say.
+        const QPoint topLeft(rect.left() + IconLeftOffset, rect.top());
+        for (const CellIcon &icon : style.icons) {
+            const QList<QPixmap> &pixmaps = iconSet(icon.set);
+            if (icon.index >= 0 && icon.index < pixmaps.size())
+                painter->drawPixmap(topLeft, pixmaps[icon.index]);
+        }
+    }
+    painter->restore();
+}
+
+QSize TaskGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // Rows have the grid's fixed height; the width follows the text as drawn here.
+    const QFont &font = index.column() == TaskTableModel::Date ? m_dateFont : m_cellFont;
+    const int width = QFontMetrics(font).horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    return QSize(std::max(width + 2 * TextMargin, TaskIconSize + IconLeftOffset),
+                 std::max(option.rect.height(), TaskIconSize + 2));
+}
+
+QWidget *TaskGridDelegate::createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return nullptr; // the grid never edits in place
+}
+
+TaskGridRowIndicator::TaskGridRowIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+{
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void TaskGridRowIndicator::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    painter->save();
+    painter->fillRect(rect, palette().color(QPalette::Button));
+    painter->setPen(palette().color(QPalette::Mid));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    const auto *view = qobject_cast<const QAbstractItemView *>(parentWidget());
+    if (view && view->currentIndex().isValid() && view->currentIndex().row() == logicalIndex) {
+        // A small solid triangle pointing at the row.
+        const int h = std::min(rect.height() - 6, 8) / 2 * 2;
+        const int w = h / 2 + 1;
+        const int x = rect.left() + (rect.width() - w) / 2;
+        const int y = rect.top() + (rect.height() - h) / 2;
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::ButtonText));
+        painter->drawPolygon(QPolygon({QPoint(x, y), QPoint(x + w, y + h / 2), QPoint(x, y + h)}));
+    }
+    painter->restore();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tasklist/cellstyle.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+class Clock;
+
+// Tahoma at pointSize where it is installed, else the nearest sans-serif font (a condensed
+// sans of Tahoma's width first, then the desktop's sans-serif).
+QFont taskGridFont(int pointSize, bool bold);
+
+// Draws the cells of the task grid. Each cell is painted exactly as cellStyle() says, from
+// the row values the model gives under TaskTableModel::CellRowRole, the clock's current time
+// and the colours set here: background, then the text in the column's font with the style's
+// flags, or the pictures at IconLeftOffset pixels from the left, on the top edge. The current
+// row is drawn as selected, as are the rows of the selection. Nothing is edited in place and
+// nothing reads the store.
+class TaskGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit TaskGridDelegate(const Clock &clock, QObject *parent = nullptr);
+
+    void setColours(const CellColours &colours) { m_colours = colours; }
+    const CellColours &colours() const { return m_colours; }
+
+    // The font family and size of every column but Date, and of the Date column; the bold,
+    // italic, underline and strike-out flags come from the cell's style.
+    void setCellFont(const QFont &font) { m_cellFont = font; }
+    void setDateFont(const QFont &font) { m_dateFont = font; }
+    const QFont &cellFont() const { return m_cellFont; }
+    const QFont &dateFont() const { return m_dateFont; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+
+private:
+    const Clock &m_clock;
+    CellColours m_colours;
+    QFont m_cellFont;
+    QFont m_dateFont;
+};
+
+// The task grid's narrow row-indicator column: a plain button face per row and a marker on
+// the view's current row. Meant as the vertical header of a QTableView.
+class TaskGridRowIndicator : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit TaskGridRowIndicator(QWidget *parent = nullptr);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+};

@@ -1,0 +1,650 @@
+#include "fakes.h"
+
+#include "app/bgrcolor.h"
+#include "store/dmydate.h"
+#include "store/refkey.h"
+#include "store/taskstore.h"
+#include "tasklist/cellstyle.h"
+#include "tasklist/taskicons.h"
+#include "tasklist/taskquery.h"
+#include "ui/mainwindow.h"
+#include "ui/monthcalendar.h"
+#include "ui/taskgriddelegate.h"
+#include "ui/tasktablemodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+const QDate Today(2026, 3, 11);
+const QColor White(Qt::white);
+const QColor Black(Qt::black);
+const QColor MuteBg(200, 200, 255);
+const QColor DateMarkFore(128, 0, 64);
+const QColor PastTime = colorFromBgr(CellColour::PastTime);
+const QColor Lavender = colorFromBgr(CellColour::DateMark);
+const QColor DarkGreen = colorFromBgr(CellColour::Selected);
+
+struct Row
+{
+    QString time;
+    QString task;
+    QString state = {};
+    QString prior = {};
+    QString type = {};
+    std::optional<double> procent = {};
+};
+
+// The rows of the grid fixture, in list order (Date, Time): all of them today.
+enum FixtureRow { PastRow, DateMarkRow, DoneRow, AtWorkRow, LaterRow, LastRow, RowCount };
+
+const Row FixtureRows[RowCount] = {
+    {"09:00", "Past task"},
+    {"11:00", "We 11.03.26", {}, {}, TypeKey::DateMark},
+    {"12:00", "Done job", StateKey::Done, PriorKey::Highest, {}, 100.0},
+    {"13:00", "Working on it", StateKey::AtWork, {}, TypeKey::Memory, 35.0},
+    {"15:00", "Later task"},
+    {"16:00", "Last task"},
+};
+
+// A store in a temporary program folder with the fixture rows, its list open in mode 1.
+struct StoreFixture
+{
+    QTemporaryDir dir;
+    FakeClock clock{QDateTime(Today, QTime(10, 30))};
+    RecordingPrompter prompter;
+    TaskStore store{clock, prompter};
+
+    bool open()
+    {
+        store.setProgramFolder(dir.path() + QLatin1Char('/'));
+        if (!store.openStore())
+            return false;
+        TaskList &list = store.tasksQ();
+        list.setStatement(buildTaskQueryText(viewPreset(ViewMode::Detail), QStringLiteral("Date, Time")));
+        list.open();
+        return true;
+    }
+
+    void add(const Row &row, const QDate &date = Today)
+    {
+        TaskList &list = store.tasksQ();
+        list.insert();
+        list.setValue(TaskField::Date, date);
+        list.setValue(TaskField::Date2, date);
+        list.setText(TaskField::Time, row.time);
+        list.setText(TaskField::Task, row.task);
+        list.setText(TaskField::StateKey, row.state);
+        list.setText(TaskField::PriorKey, row.prior);
+        list.setText(TaskField::TypeKey, row.type);
+        list.setValue(TaskField::Procent, row.procent ? QVariant(*row.procent) : QVariant());
+        list.post();
+    }
+
+    void addFixtureRows()
+    {
+        for (const Row &row : FixtureRows)
+            add(row);
+        store.tasksQ().refresh();
+    }
+};
+
+bool near(const QColor &a, const QColor &b, int tolerance = 2)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QString describe(const QColor &c)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+// The darkest grey level inside a rectangle of the image.
+int darkest(const QImage &image, const QRect &rect)
+{
+    int level = 255;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            level = std::min(level, qGray(image.pixel(x, y)));
+    }
+    return level;
+}
+
+int lightest(const QImage &image, const QRect &rect)
+{
+    int level = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            level = std::max(level, qGray(image.pixel(x, y)));
+    }
+    return level;
+}
+
+// The longest horizontal run of pixels that differ from the background: a strike-out or an
+// underline crosses a whole word, letters alone leave gaps.
+int longestRun(const QImage &image, const QRect &rect, const QColor &background)
+{
+    int best = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        int run = 0;
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            run = near(image.pixelColor(x, y), background, 40) ? 0 : run + 1;
+            best = std::max(best, run);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+class TestTaskGrid : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The grid as the main window sets it up, over the fixture store.
+    struct Grid
+    {
+        StoreFixture fixture;
+        TaskTableModel *model = nullptr;
+        QTableView view;
+        TaskGridDelegate *delegate = nullptr;
+
+        bool build()
+        {
+            if (!fixture.open())
+                return false;
+            fixture.addFixtureRows();
+            model = new TaskTableModel(fixture.store.tasksQ(), &view);
+            view.setModel(model);
+            delegate = new TaskGridDelegate(fixture.clock, &view);
+            delegate->setColours({Black, White, MuteBg, DateMarkFore, White});
+            view.setItemDelegate(delegate);
+            view.setVerticalHeader(new TaskGridRowIndicator(&view));
+            view.verticalHeader()->setDefaultSectionSize(18);
+            view.verticalHeader()->setFixedWidth(12);
+            view.setSelectionBehavior(QAbstractItemView::SelectRows);
+            view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+            view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+            view.setColumnHidden(TaskTableModel::TypeName, true);
+            for (int c = 0; c < TaskTableModel::ColumnCount; ++c)
+                view.setColumnWidth(c, c == TaskTableModel::Task ? 120 : 64);
+            QPalette palette = view.palette();
+            palette.setColor(QPalette::Base, White);
+            view.setPalette(palette);
+            view.resize(900, 200);
+            view.show();
+            return QTest::qWaitForWindowExposed(&view);
+        }
+
+        QRect cell(int row, int column) const { return view.visualRect(model->index(row, column)); }
+        QImage shot() { return view.viewport()->grab().toImage(); }
+        // A pixel just inside the cell's top left corner: never covered by text or a picture.
+        QColor corner(const QImage &image, int row, int column) const
+        {
+            return image.pixelColor(cell(row, column).topLeft() + QPoint(1, 1));
+        }
+        QList<int> selectedRows() const
+        {
+            QList<int> rows;
+            for (const QModelIndex &index : view.selectionModel()->selectedRows())
+                rows << index.row();
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        }
+        void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+        {
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers,
+                              cell(row, TaskTableModel::Project).center());
+        }
+    };
+
+    static QList<int> visibleColumns()
+    {
+        QList<int> columns;
+        for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
+            if (c != TaskTableModel::TypeName)
+                columns << c;
+        }
+        return columns;
+    }
+
+    // The calendar's day cell for a day of the month it shows.
+    static QPoint dayCell(QTableView *days, int day)
+    {
+        QAbstractItemModel *model = days->model();
+        QModelIndexList found;
+        for (int row = 1; row < model->rowCount(); ++row) {
+            for (int col = 1; col < model->columnCount(); ++col) {
+                if (model->index(row, col).data().toInt() == day)
+                    found << model->index(row, col);
+            }
+        }
+        if (found.isEmpty())
+            return {};
+        return days->visualRect(day <= 15 ? found.first() : found.last()).center();
+    }
+
+private slots:
+    // --- Painting: the delegate draws what the painter rules return ---------------------
+
+    void paintsBackgroundsByTheRules()
+    {
+        Grid grid;
+        QVERIFY(grid.build());
+        grid.view.selectionModel()->clearCurrentIndex();
+        const QImage image = grid.shot();
+
+        // Past-time highlight: today's 09:00 at 10:30 only in the TIME cell; 15:00 has none.
+        QVERIFY2(near(grid.corner(image, PastRow, TaskTableModel::Time), PastTime),
+                 qPrintable(describe(grid.corner(image, PastRow, TaskTableModel::Time))));
+        QVERIFY(near(grid.corner(image, PastRow, TaskTableModel::Task), White));
+        QVERIFY(near(grid.corner(image, LaterRow, TaskTableModel::Time), White));
+        // Black text on the pale green.
+        QVERIFY(darkest(image, grid.cell(PastRow, TaskTableModel::Time)) < 60);
+
+        // The date-mark row is lavender in every column, behind the pictures too.
+        for (int column : visibleColumns()) {
+            const QColor seen = grid.corner(image, DateMarkRow, column);
+            QVERIFY2(near(seen, Lavender), qPrintable(QStringLiteral("column %1: %2").arg(column).arg(describe(seen))));
+        }
+        // At Work: light pink behind the task text only.
+        QVERIFY(near(grid.corner(image, AtWorkRow, TaskTableModel::Task), colorFromBgr(CellColour::AtWork)));
+        QVERIFY(near(grid.corner(image, AtWorkRow, TaskTableModel::Project), White));
+    }
+
+    void paintsTextColourAndStyle()
+    {
+        Grid grid;
+        QVERIFY(grid.build());
+        grid.view.selectionModel()->clearCurrentIndex();
+        const QImage image = grid.shot();
+        const auto inner = [&](int row, int column) { return grid.cell(row, column).adjusted(1, 1, -2, -2); };
+
+        // Done: grey text, struck out across the words.
+        const QRect done = inner(DoneRow, TaskTableModel::Task);
+        const int doneDarkest = darkest(image, done);
+        QVERIFY2(doneDarkest >= 115 && doneDarkest <= 140, qPrintable(QString::number(doneDarkest)));
+        QVERIFY(longestRun(image, done, White) >= 40);
+        // A plain task: black text and no line through it.
+        const QRect plain = inner(LaterRow, TaskTableModel::Task);
+        QVERIFY(darkest(image, plain) < 60);
+        QVERIFY(longestRun(image, plain, White) < 20);
+        // At Work: underlined across the words.
+        QVERIFY(longestRun(image, inner(AtWorkRow, TaskTableModel::Task), colorFromBgr(CellColour::AtWork)) >= 40);
+    }
+
+    void paintsPicturesAtTheirPlace_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("picture");
+        QTest::newRow("priority !!!") << int(DoneRow) << int(TaskTableModel::PriorityName)
+                                      << int(IconSet::Priority) << int(PriorityIcon::Highest);
+        QTest::newRow("state Done") << int(DoneRow) << int(TaskTableModel::StateName)
+                                    << int(IconSet::State) << int(StateIcon::Done);
+        QTest::newRow("state AtWork") << int(AtWorkRow) << int(TaskTableModel::StateName)
+                                      << int(IconSet::State) << int(StateIcon::AtWork);
+        QTest::newRow("type i:=") << int(AtWorkRow) << int(TaskTableModel::TypeMark)
+                                  << int(IconSet::Type) << int(TypeIcon::Memory);
+        QTest::newRow("progress 100") << int(DoneRow) << int(TaskTableModel::Procent)
+                                      << int(IconSet::Progress) << 9;
+        QTest::newRow("progress 35") << int(AtWorkRow) << int(TaskTableModel::Procent)
+                                     << int(IconSet::Progress) << 3;
+    }
+
+    void paintsPicturesAtTheirPlace()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, set);
+        QFETCH(int, picture);
+        Grid grid;
+        QVERIFY(grid.build());
+        grid.view.selectionModel()->clearCurrentIndex();
+        const QImage image = grid.shot();
+        const QRect rect = grid.cell(row, column);
+
+        // What the picture looks like on the white cell, 4 pixels from the left, at the top.
+        QImage expected(TaskIconSize, TaskIconSize, QImage::Format_RGB32);
+        expected.fill(White);
+        QPainter(&expected).drawPixmap(0, 0, iconSet(IconSet(set))[picture]);
+        const QPoint origin = rect.topLeft() + QPoint(IconLeftOffset, 0);
+        for (int y = 0; y < TaskIconSize; ++y) {
+            for (int x = 0; x < TaskIconSize; ++x) {
+                QVERIFY2(near(image.pixelColor(origin + QPoint(x, y)), expected.pixelColor(x, y), 3),
+                         qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+            }
+        }
+        // Nothing else is drawn in the cell: left of the picture and below it is background.
+        QVERIFY(near(image.pixelColor(rect.left() + 1, rect.top() + 8), White));
+        QVERIFY(near(image.pixelColor(origin.x() + TaskIconSize + 1, rect.top() + 8), White));
+    }
+
+    void emptyPictureCellsShowOnlyTheBackground()
+    {
+        Grid grid;
+        QVERIFY(grid.build());
+        grid.view.selectionModel()->clearCurrentIndex();
+        const QImage image = grid.shot();
+        // The plain row has no priority, state, type or progress: no picture and no text.
+        for (int column : {TaskTableModel::PriorityName, TaskTableModel::StateName,
+                           TaskTableModel::TypeMark, TaskTableModel::Procent}) {
+            QCOMPARE(darkest(image, grid.cell(LaterRow, column).adjusted(0, 0, -2, -2)), 255);
+        }
+    }
+
+    // --- Selection ---------------------------------------------------------------------
+
+    void selectedAndCurrentRowsAreDarkGreen()
+    {
+        Grid grid;
+        QVERIFY(grid.build());
+        grid.view.setFocus();
+        grid.click(PastRow);
+        grid.click(DateMarkRow, Qt::ControlModifier);
+        QCOMPARE(grid.selectedRows(), (QList<int>{PastRow, DateMarkRow}));
+        QImage image = grid.shot();
+        for (int column : visibleColumns()) {
+            QVERIFY(near(grid.corner(image, PastRow, column), DarkGreen));
+            QVERIFY(near(grid.corner(image, DateMarkRow, column), DarkGreen)); // over the lavender
+            QVERIFY(near(grid.corner(image, LaterRow, column), White));
+        }
+        // Selected text is drawn in the highlighted-text colour (white here).
+        QVERIFY(lightest(image, grid.cell(PastRow, TaskTableModel::Task).adjusted(1, 1, -2, -2)) > 240);
+
+        // Ctrl+click on a selected row takes it out of the selection, but it stays the
+        // current row, which is drawn as selected too.
+        grid.click(DateMarkRow, Qt::ControlModifier);
+        QCOMPARE(grid.selectedRows(), (QList<int>{PastRow}));
+        QCOMPARE(grid.view.currentIndex().row(), int(DateMarkRow));
+        image = grid.shot();
+        QVERIFY(near(grid.corner(image, DateMarkRow, TaskTableModel::Task), DarkGreen));
+
+        // Moving the current row away repaints the old row in its own colours.
+        grid.view.selectionModel()->setCurrentIndex(grid.model->index(LastRow, TaskTableModel::Task),
+                                                     QItemSelectionModel::NoUpdate);
+        image = grid.shot();
+        QVERIFY(near(grid.corner(image, DateMarkRow, TaskTableModel::Task), Lavender));
+        QVERIFY(near(grid.corner(image, LastRow, TaskTableModel::Task), DarkGreen));
+    }
+
+    void selectsWholeRowsWithMouseAndKeys()
+    {
+        Grid grid;
+        QVERIFY(grid.build());
+        grid.view.setFocus();
+        grid.click(DoneRow);
+        QCOMPARE(grid.view.selectionModel()->selectedIndexes().size(),
+                 TaskTableModel::ColumnCount); // the whole row, hidden column included
+        grid.click(LaterRow, Qt::ShiftModifier);
+        QCOMPARE(grid.selectedRows(), (QList<int>{DoneRow, AtWorkRow, LaterRow}));
+        grid.click(PastRow, Qt::ControlModifier);
+        QCOMPARE(grid.selectedRows(), (QList<int>{PastRow, DoneRow, AtWorkRow, LaterRow}));
+        grid.click(AtWorkRow);
+        QTest::keyClick(&grid.view, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&grid.view, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(grid.selectedRows(), (QList<int>{AtWorkRow, LaterRow, LastRow}));
+        QTest::keyClick(&grid.view, Qt::Key_Up);
+        QCOMPARE(grid.selectedRows(), (QList<int>{LaterRow}));
+    }
+
+    void neverEditsInPlace()
+    {
+        Grid grid;
+        QVERIFY(grid.build());
+        grid.view.setFocus();
+        grid.click(LaterRow);
+        const QPoint at = grid.cell(LaterRow, TaskTableModel::Task).center();
+        QTest::mouseDClick(grid.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::keyClick(&grid.view, Qt::Key_F2);
+        QTest::keyClicks(&grid.view, QStringLiteral("abc"));
+        QVERIFY(grid.view.findChildren<QLineEdit *>().isEmpty());
+        QVERIFY(!grid.model->flags(grid.model->index(LaterRow, TaskTableModel::Task)).testFlag(Qt::ItemIsEditable));
+        QCOMPARE(grid.fixture.store.tasksQ().recordAt(LaterRow).task, QStringLiteral("Later task"));
+    }
+
+    void rowIndicatorMarksTheCurrentRow()
+    {
+        Grid grid;
+        QVERIFY(grid.build());
+        QHeaderView *header = grid.view.verticalHeader();
+        const auto markerPixels = [&](int row) {
+            const QImage image = header->viewport()->grab().toImage();
+            const QRect section(0, header->sectionViewportPosition(row), header->width(), header->sectionSize(row));
+            return 255 - darkest(image, section.adjusted(1, 1, -2, -2));
+        };
+        grid.view.selectionModel()->setCurrentIndex(grid.model->index(DoneRow, 0), QItemSelectionModel::NoUpdate);
+        QVERIFY(markerPixels(DoneRow) > 150);
+        QVERIFY(markerPixels(PastRow) < 100);
+        grid.view.selectionModel()->setCurrentIndex(grid.model->index(PastRow, 0), QItemSelectionModel::NoUpdate);
+        QVERIFY(markerPixels(PastRow) > 150);
+        QVERIFY(markerPixels(DoneRow) < 100);
+    }
+
+    // --- The model ---------------------------------------------------------------------
+
+    void modelPassesTheTesterThroughListChanges()
+    {
+        StoreFixture fixture;
+        QVERIFY(fixture.open());
+        TaskList &list = fixture.store.tasksQ();
+        TaskTableModel model(list);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fixture.addFixtureRows();
+        QCOMPARE(model.rowCount(), int(RowCount));
+        list.setCurrentIndex(DoneRow);
+        list.edit();
+        list.setText(TaskField::Task, QStringLiteral("edited"));
+        QCOMPARE(model.index(DoneRow, TaskTableModel::Task).data().toString(), QStringLiteral("edited"));
+        list.cancel();
+        list.remove();
+        QCOMPARE(model.rowCount(), int(RowCount) - 1);
+        list.insert(); // the store writes a new row at once
+        list.cancel();
+        QCOMPARE(model.rowCount(), int(RowCount));
+        {
+            ControlsSuspender quiet(list);
+            fixture.add({"17:00", "quiet"});
+            QCOMPARE(model.rowCount(), int(RowCount)); // told nothing while suspended
+        }
+        QCOMPARE(model.rowCount(), int(RowCount) + 1);
+        list.close();
+        QCOMPARE(model.rowCount(), 0);
+        list.open();
+        QCOMPARE(model.rowCount(), int(RowCount) + 1);
+    }
+
+    void modelGivesThePainterItsRow()
+    {
+        StoreFixture fixture;
+        QVERIFY(fixture.open());
+        fixture.addFixtureRows();
+        TaskTableModel model(fixture.store.tasksQ());
+
+        const CellRow done = model.index(DoneRow, TaskTableModel::Date).data(TaskTableModel::CellRowRole).value<CellRow>();
+        QCOMPARE(done.stateKey, StateKey::Done);
+        QCOMPARE(done.stateName, QStringLiteral("Done"));
+        QCOMPARE(done.priorityName, QStringLiteral("!!!"));
+        QCOMPARE(done.typeMark, QString());
+        QCOMPARE(done.date, Today);
+        QCOMPARE(done.time, QStringLiteral("12:00"));
+        QCOMPARE(done.procent, std::optional<double>(100.0));
+
+        const CellRow mark = model.index(DateMarkRow, TaskTableModel::Task).data(TaskTableModel::CellRowRole).value<CellRow>();
+        QCOMPARE(mark.typeKey, TypeKey::DateMark);
+        QCOMPARE(mark.typeMark, QStringLiteral(" ]["));
+        QCOMPARE(mark.procent, std::optional<double>());
+
+        QCOMPARE(model.index(DoneRow, TaskTableModel::Date).data().toString(), QStringLiteral("11.03.26"));
+        QCOMPARE(model.index(DoneRow, TaskTableModel::PriorityName).data().toString(), QStringLiteral("!!!"));
+        QCOMPARE(model.index(AtWorkRow, TaskTableModel::TypeMark).data().toString(), QStringLiteral("i:="));
+
+        const QStringList titles{"TIME", "typeName", "PROJECT", "!", "@", "::", "TASK", "Doer", "DATE", "%", "COMMENT"};
+        for (int c = 0; c < TaskTableModel::ColumnCount; ++c)
+            QCOMPARE(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), titles[c]);
+        model.setColumnTitle(TaskTableModel::Task, QStringLiteral("Задача"));
+        QCOMPARE(model.headerData(TaskTableModel::Task, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Задача"));
+
+        const auto alignment = [&](int column) {
+            return Qt::Alignment(model.index(0, column).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+        };
+        for (int c : {TaskTableModel::Time, TaskTableModel::TypeMark, TaskTableModel::Doer, TaskTableModel::Date})
+            QCOMPARE(alignment(c), Qt::Alignment(Qt::AlignHCenter));
+        for (int c : {TaskTableModel::Project, TaskTableModel::Task, TaskTableModel::Comment})
+            QCOMPARE(alignment(c), Qt::Alignment(Qt::AlignLeft));
+    }
+
+    // --- The grid in the main window ----------------------------------------------------
+
+    void mainWindowGridLayout()
+    {
+        QTemporaryDir dir;
+        FakeClock clock(QDateTime(Today, QTime(10, 30)));
+        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        window.create();
+        QTableView *grid = window.grid();
+        QCOMPARE(grid->objectName(), QStringLiteral("tasksDBGrid"));
+        auto *delegate = qobject_cast<TaskGridDelegate *>(grid->itemDelegate());
+        QVERIFY(delegate);
+        QVERIFY(qobject_cast<TaskGridRowIndicator *>(grid->verticalHeader()));
+        QVERIFY(grid->verticalHeader()->width() <= 14);
+        QVERIFY(grid->isColumnHidden(TaskTableModel::TypeName));
+        const int widths[] = {-1, -1, 64, 64, 64, 64, 64, 80, 64, 64, 180};
+        for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
+            if (widths[c] > 0)
+                QCOMPARE(grid->columnWidth(c), widths[c]);
+        }
+        // TIME fits five digits of the cell font.
+        QVERIFY(grid->columnWidth(TaskTableModel::Time)
+                >= QFontMetrics(delegate->cellFont()).horizontalAdvance(QStringLiteral("00:00")));
+        QCOMPARE(grid->horizontalHeader()->sectionResizeMode(TaskTableModel::Task), QHeaderView::Interactive);
+        QVERIFY(grid->showGrid());
+        QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+        // Cells 9 point bold, the DATE column and the titles 8 point regular, all in Tahoma
+        // or, without it, a sans-serif font.
+        const auto check = [](const QFont &font, int points, bool bold) {
+            QCOMPARE(font.pointSize(), points);
+            QCOMPARE(font.bold(), bold);
+            const QString family = QFontInfo(font).family();
+            if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+                QCOMPARE(family, QStringLiteral("Tahoma"));
+            else
+                QVERIFY2(!family.contains(QLatin1String("Serif")) && !QFontDatabase::isFixedPitch(family),
+                         qPrintable(family));
+        };
+        check(delegate->cellFont(), 9, true);
+        check(delegate->dateFont(), 8, false);
+        check(grid->horizontalHeader()->font(), 8, false);
+
+        // The colours come from the settings (the defaults: white grid, black text).
+        const Settings &settings = window.frame().settings();
+        QCOMPARE(delegate->colours().tasksGrid, colorFromBgr(settings.clTasksGrid));
+        QCOMPARE(delegate->colours().tasksFore, colorFromBgr(settings.clTasksFore));
+        QCOMPARE(delegate->colours().muteState, colorFromBgr(settings.MuteStateCol));
+        QCOMPARE(delegate->colours().dateMarkFore, colorFromBgr(settings.clDateMarkFore));
+        QCOMPARE(grid->palette().color(QPalette::Base), colorFromBgr(settings.clTasksGrid));
+    }
+
+    // The month calendar driven with the mouse inside the main window: the selection is the
+    // ActiveRange, and picking dates never requeries the task list.
+    void calendarSelectionIsTheActiveRange()
+    {
+        QTemporaryDir dir;
+        FakeClock clock(QDateTime(Today, QTime(10, 30)));
+        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        window.create();
+        TaskStore &store = window.frame().store();
+        TaskList &list = store.tasksQ();
+        for (int i = 0; i < 3; ++i) {
+            list.insert();
+            list.setText(TaskField::Task, QStringLiteral("task %1").arg(i));
+            list.post();
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTableView *days = window.calendar()->findChild<QTableView *>();
+        QVERIFY(days);
+        QWidget *viewport = days->viewport();
+        const ActiveRange &range = store.activeRange();
+        QCOMPARE(range.start(), Today);
+        QCOMPARE(range.end(), Today.addDays(1));
+
+        QSignalSpy aboutToReset(&list, &TaskList::aboutToReset);
+        QSignalSpy reset(&list, &TaskList::reset);
+        QSignalSpy modelReset(window.grid()->model(), &QAbstractItemModel::modelReset);
+        const int rows = list.count();
+        const int current = list.currentIndex();
+        const auto march = [](int day) { return QDate(2026, 3, day); };
+
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, dayCell(days, 5));
+        QCOMPARE(range.start(), march(5));
+        QCOMPARE(range.end(), march(5));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, dayCell(days, 9));
+        QCOMPARE(range.start(), march(5));
+        QCOMPARE(range.end(), march(9));
+        // Dragging from the 20th back to the 14th, then forth to the 16th: the range grows
+        // from the day first pressed.
+        const auto dragTo = [&](int day) {
+            const QPoint to = dayCell(days, day);
+            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        };
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, dayCell(days, 20));
+        dragTo(14);
+        QCOMPARE(range.start(), march(14));
+        QCOMPARE(range.end(), march(20));
+        dragTo(16);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, dayCell(days, 16));
+        QCOMPARE(range.start(), march(16));
+        QCOMPARE(range.end(), march(20));
+        // The keyboard moves the free end.
+        days->setFocus();
+        QTest::keyClick(days, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(range.start(), march(17));
+        QCOMPARE(range.end(), march(20));
+
+        QCOMPARE(aboutToReset.size(), 0);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(modelReset.size(), 0);
+        QCOMPARE(list.count(), rows);
+        QCOMPARE(list.currentIndex(), current);
+
+        // A range picked with the mouse gives a new task its dates; the post sets the
+        // calendar back to today and tomorrow.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, dayCell(days, 3));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, dayCell(days, 7));
+        QCOMPARE(range.start(), march(3));
+        QCOMPARE(range.end(), march(7));
+        window.action(QStringLiteral("Insert1"))->trigger();
+        const TaskRecord inserted = list.current();
+        QCOMPARE(inserted.date, march(3));
+        QCOMPARE(inserted.date2, march(7));
+        QCOMPARE(range.start(), Today);
+        QCOMPARE(range.end(), Today.addDays(1));
+        QCOMPARE(window.calendar()->rangeStart(), Today);
+        QCOMPARE(window.calendar()->rangeEnd(), Today.addDays(1));
+    }
+};
+
+QTEST_MAIN(TestTaskGrid)
+#include "tst_taskgrid.moc"
