@@ -49,6 +49,10 @@ void MonthCalendar::setRange(QDate start, QDate end)
         end = start;
     if (end < start)
         std::swap(start, end);
+    // The ActiveRange hands every change of ours straight back: that echo must leave the
+    // anchor of a drag or Shift+arrow selection where it is, and the page where it is.
+    if (start == m_start && end == m_end)
+        return;
     selectFromAnchor(start, end);
     followSelectedDate(start);
 }

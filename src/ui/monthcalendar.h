@@ -24,7 +24,8 @@ public:
     QDate rangeEnd() const { return m_end; }
 
     // Selects start..end (swapped when end comes first; an invalid end means start alone),
-    // shows start's month and repaints. Invalid start: nothing changes.
+    // shows start's month and repaints. Invalid start, or the range already selected: nothing
+    // changes (the selection's anchor stays).
     void setRange(QDate start, QDate end);
 
     // Background of the day cells (the setting clMessagePad).
