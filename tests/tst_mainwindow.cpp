@@ -89,6 +89,11 @@ private slots:
             QCOMPARE(window.grid()->model()->index(0, TaskTableModel::Date).data().toString(),
                      QStringLiteral("15.12.26"));
 
+            // VEX_SCREENSHOT=file.png keeps a picture of the window for a person to look at.
+            if (qEnvironmentVariableIsSet("VEX_SCREENSHOT")) {
+                window.resize(1280, 800);
+                QVERIFY(window.grab().save(qEnvironmentVariable("VEX_SCREENSHOT")));
+            }
             window.action(QStringLiteral("mExit"))->trigger();
             QVERIFY(window.frame().isClosed());
         }
