@@ -1,0 +1,245 @@
+// The seven notebook files: start-up loading and shut-down saving in their order from
+// and to the program folder, load errors, and keeping a notebook that failed to load.
+
+#include "fakes.h"
+#include "notebooks/goalnode.h"
+#include "notebooks/nodecommands.h"
+#include "notebooks/notebookset.h"
+#include "notebooks/phrasenode.h"
+#include "notebooks/treefilereader.h"
+#include "notebooks/treefilewriter.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QStringList FileOrder{"goals.dat", "goals2.dat", "goals3.dat", "bookmarks.go",
+                            "contacts.co", "calendar.clnd", "phrases.phr"};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A phrase file with two top-level nodes, the second one broken after its first chunk.
+QByteArray brokenPhrases()
+{
+    NodeTree tree(NotebookKind::Phrase);
+    AddNodeTo(tree, 0)->payloadAs<PhraseNode>()->name = QStringLiteral("kept");
+    AddNodeTo(tree, 0)->payloadAs<PhraseNode>()->name = QStringLiteral("lost");
+    QByteArray bytes = TreeFileWriter::writeTree(*tree.root());
+    return bytes.left(bytes.size() - 6);
+}
+
+// Notes the cursor shown whenever a box appears.
+class CursorPrompter final : public Prompter
+{
+public:
+    bool confirm(const QString &) override { return true; }
+    void inform(const QString &text) override { error(text); }
+    void error(const QString &text) override
+    {
+        errors << text;
+        cursors << (QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+    }
+    QStringList errors;
+    QList<Qt::CursorShape> cursors;
+};
+
+} // namespace
+
+class TestTreeStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithOneBlankNodePerTree();
+    void firstStartWithoutFiles();
+    void saveAndLoadAllInOrder();
+    void malformedFileIsReportedAndKeptAtShutdown();
+    void damagedCopyNeverReplacesAnEarlierOne();
+    void unreadableFileIsReportedAndNotTouched();
+    void saveFailureIsReported();
+};
+
+void TestTreeStore::startsWithOneBlankNodePerTree()
+{
+    NotebookSet set;
+    for (const TreeSpec &spec : TreeSpec::all()) {
+        const NodeTree &tree = set.tree(spec.id);
+        QCOMPARE(tree.name(), QString::fromLatin1(spec.objectName));
+        QCOMPARE(tree.kind(), spec.kind);
+        QCOMPARE(tree.nodeCount(), 1);
+        QVERIFY(tree.root()->child(0)->payload());
+    }
+    QStringList files;
+    for (const TreeSpec &spec : TreeSpec::all())
+        files << QString::fromLatin1(spec.fileName);
+    QCOMPARE(files, FileOrder);
+}
+
+void TestTreeStore::firstStartWithoutFiles()
+{
+    QTemporaryDir dir;
+    NotebookSet set;
+    RecordingPrompter prompter;
+    QStringList pad;
+    set.loadAll(dir.path() + QLatin1Char('/'), prompter, [&](const QString &line) { pad << line; });
+    QVERIFY(prompter.errors.isEmpty());
+    // One line per missing file, in load order.
+    QCOMPARE(pad.size(), 7);
+    for (int i = 0; i < 7; ++i)
+        QVERIFY2(pad[i].contains(FileOrder[i]), qPrintable(pad[i]));
+    QCOMPARE(set.tree(TreeId::Goal).nodeCount(), 1); // the blank node stays
+
+    pad.clear();
+    set.saveAll(dir.path() + QLatin1Char('/'), prompter, [&](const QString &line) { pad << line; });
+    QVERIFY(pad.isEmpty());
+    // Each file: magic, TopCount, one node chunk with the blank node's empty payload.
+    const QList<int> emptyPayload{24, 24, 24, 32, 64, 29, 20};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(readFile(dir.filePath(FileOrder[i])).size(), 16 + 8 + 25 + 8 + emptyPayload[i]);
+}
+
+void TestTreeStore::saveAndLoadAllInOrder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    {
+        NotebookSet set;
+        set.tree(TreeId::Goal2).root()->child(0)->payloadAs<GoalNode>()->name = QStringLiteral("second tab");
+        TreeNode *phrase = set.tree(TreeId::Phrases).root()->child(0);
+        phrase->payloadAs<PhraseNode>()->phrase = QStringLiteral("Hello");
+        phrase->setState(NodeState::Selected, true);
+        RecordingPrompter prompter;
+        set.saveAll(folder, prompter, {});
+        QVERIFY(prompter.errors.isEmpty());
+    }
+    // Each tree went to its own file.
+    const auto goals2 = TreeFileReader::readTree(readFile(folder + "goals2.dat"), NotebookKind::Goal);
+    QCOMPARE(goals2.nodes[0]->payloadAs<GoalNode>()->name, QStringLiteral("second tab"));
+
+    NotebookSet set;
+    RecordingPrompter prompter;
+    set.loadAll(folder, prompter, {});
+    QVERIFY(prompter.errors.isEmpty());
+    QCOMPARE(set.tree(TreeId::Goal2).root()->child(0)->payloadAs<GoalNode>()->name, QStringLiteral("second tab"));
+    QVERIFY(set.tree(TreeId::Goal).root()->child(0)->payloadAs<GoalNode>()->name.isEmpty());
+    QCOMPARE(set.tree(TreeId::Phrases).firstSelected()->payloadAs<PhraseNode>()->phrase, QStringLiteral("Hello"));
+    for (const TreeSpec &spec : TreeSpec::all())
+        QVERIFY(!set.loadFailed(spec.id));
+}
+
+void TestTreeStore::malformedFileIsReportedAndKeptAtShutdown()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QByteArray broken = brokenPhrases();
+    writeFile(folder + "phrases.phr", broken);
+    writeFile(folder + "goals3.dat", QByteArray("not a tree file"));
+
+    NotebookSet set;
+    CursorPrompter prompter;
+    QStringList pad;
+    set.loadAll(folder, prompter, [&](const QString &line) { pad << line; });
+    // Both failures are shown, in load order, under the hourglass; loading went on.
+    QCOMPARE(prompter.errors.size(), 2);
+    QVERIFY(prompter.errors[0].startsWith(TreeFileReader::msgWrongFormat()));
+    QVERIFY(prompter.errors[0].contains("goals3.dat"));
+    QVERIFY(prompter.errors[1].startsWith(TreeFileReader::msgPastEnd()));
+    QCOMPARE(prompter.cursors, (QList<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(set.loadFailed(TreeId::Phrases));
+    QVERIFY(set.loadFailed(TreeId::Goal3));
+    // The nodes read before the fault are there (the broken one as a blank).
+    QCOMPARE(set.tree(TreeId::Phrases).root()->child(0)->payloadAs<PhraseNode>()->name, QStringLiteral("kept"));
+    QCOMPARE(set.tree(TreeId::Goal3).topCount(), 0);
+
+    pad.clear();
+    set.saveAll(folder, prompter, [&](const QString &line) { pad << line; });
+    QCOMPARE(prompter.errors.size(), 2);
+    QCOMPARE(readFile(folder + "phrases.phr.damaged"), broken);
+    QCOMPARE(readFile(folder + "goals3.dat.damaged"), QByteArray("not a tree file"));
+    QCOMPARE(pad.size(), 2);
+    QVERIFY(pad[0].contains("goals3.dat.damaged"));
+    QVERIFY(pad[1].contains("phrases.phr.damaged"));
+    // The new file holds what the tree had.
+    const auto saved = TreeFileReader::readTree(readFile(folder + "phrases.phr"), NotebookKind::Phrase);
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.nodes.size(), size_t(2));
+    QVERIFY(!set.loadFailed(TreeId::Phrases));
+
+    // Saving again (the phrases notebook's own save) writes over the new file only.
+    pad.clear();
+    QVERIFY(set.save(TreeId::Phrases, folder, [&](const QString &line) { pad << line; }).isEmpty());
+    QVERIFY(pad.isEmpty());
+    QVERIFY(!QFile::exists(folder + "phrases.phr.damaged.1"));
+}
+
+void TestTreeStore::damagedCopyNeverReplacesAnEarlierOne()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    writeFile(folder + "contacts.co", QByteArray("second damage"));
+    writeFile(folder + "contacts.co.damaged", QByteArray("first damage"));
+
+    NotebookSet set;
+    RecordingPrompter prompter;
+    QVERIFY(!set.load(TreeId::Contacts, folder, {}).isEmpty());
+    QVERIFY(set.save(TreeId::Contacts, folder, {}).isEmpty());
+    QCOMPARE(readFile(folder + "contacts.co.damaged"), QByteArray("first damage"));
+    QCOMPARE(readFile(folder + "contacts.co.damaged.1"), QByteArray("second damage"));
+}
+
+void TestTreeStore::unreadableFileIsReportedAndNotTouched()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    QVERIFY(QDir(folder).mkdir("calendar.clnd")); // exists, but cannot be read as a file
+
+    NotebookSet set;
+    RecordingPrompter prompter;
+    set.loadAll(folder, prompter, {});
+    QCOMPARE(prompter.errors.size(), 1);
+    QVERIFY2(prompter.errors[0].startsWith("Cannot "), qPrintable(prompter.errors[0]));
+    QVERIFY(prompter.errors[0].contains("calendar.clnd"));
+    QCOMPARE(set.tree(TreeId::Calendar).nodeCount(), 1); // the blank node is untouched
+    QVERIFY(set.loadFailed(TreeId::Calendar));
+
+    // It can be neither kept nor replaced: the save says so and leaves it alone.
+    prompter.errors.clear();
+    set.saveAll(folder, prompter, {});
+    QCOMPARE(prompter.errors.size(), 1);
+    QVERIFY(prompter.errors[0].contains("calendar.clnd"));
+    QVERIFY(QFileInfo(folder + "calendar.clnd").isDir());
+    QVERIFY(QFile::exists(folder + "phrases.phr")); // the others were saved
+}
+
+void TestTreeStore::saveFailureIsReported()
+{
+    QTemporaryDir dir;
+    const QString missingFolder = dir.filePath("no/such/folder/");
+    NotebookSet set;
+    RecordingPrompter prompter;
+    set.saveAll(missingFolder, prompter, {});
+    QCOMPARE(prompter.errors.size(), 7);
+    QVERIFY(prompter.errors[0].startsWith("Cannot "));
+    QVERIFY(prompter.errors[0].contains("goals.dat"));
+    QVERIFY(prompter.errors[6].contains("phrases.phr"));
+}
+
+QTEST_MAIN(TestTreeStore)
+#include "tst_treestore.moc"
