@@ -6,6 +6,8 @@
 #include "ui/monthcalendar.h"
 #include "ui/taskgriddelegate.h"
 #include "ui/tasktablemodel.h"
+#include "ui/treeset.h"
+#include "ui/treeview.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -279,7 +281,16 @@ void MainWindow::runCommand(const std::function<void()> &command)
 
 // --- Frame steps -----------------------------------------------------------------------
 
-void MainWindow::prepareNotebookTrees() {}
+void MainWindow::prepareNotebookTrees()
+{
+    m_trees = new TreeSet(m_prompter, this);
+    for (int tab = 0; tab < 3; ++tab)
+        m_goalPages->widget(tab)->layout()->addWidget(m_trees->view(TreeId(int(TreeId::Goal) + tab)));
+    m_linksPage->layout()->addWidget(m_trees->view(TreeId::Links));
+    m_contactsPage->layout()->addWidget(m_trees->view(TreeId::Contacts));
+    m_calendarPage->layout()->addWidget(m_trees->view(TreeId::Calendar));
+    m_phrasesPage->layout()->addWidget(m_trees->view(TreeId::Phrases));
+}
 
 void MainWindow::maximizeWithCalendarOn(const QDate &today)
 {
@@ -332,7 +343,10 @@ void MainWindow::checkViewItem(ViewMode view)
     action(QStringLiteral("EasyView1"))->setChecked(view == ViewMode::Easy);
 }
 
-void MainWindow::loadNotebooks() {}
+void MainWindow::loadNotebooks()
+{
+    m_trees->loadAll(m_programFolder, [this](const QString &line) { m_messagePad->appendPlainText(line); });
+}
 
 void MainWindow::colourGrid(const Settings &settings)
 {
@@ -373,7 +387,11 @@ void MainWindow::stopTimer()
     m_timer->stop();
 }
 
-void MainWindow::saveNotebooks() {}
+void MainWindow::saveNotebooks()
+{
+    if (m_trees)
+        m_trees->saveAll(m_programFolder, [this](const QString &line) { m_messagePad->appendPlainText(line); });
+}
 
 void MainWindow::saveDayLog() {}
 

@@ -16,6 +16,7 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class MonthCalendar;
+class TreeSet;
 class TaskGridDelegate;
 class TaskTableModel;
 
@@ -108,6 +109,7 @@ private:
     QWidget *m_contactsPage = nullptr;
     QWidget *m_calendarPage = nullptr;
     QWidget *m_phrasesPage = nullptr;
+    TreeSet *m_trees = nullptr; // the seven notebook trees and their views
     QWidget *m_textboardPage = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QTimer *m_timer = nullptr;
