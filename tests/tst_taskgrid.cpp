@@ -3,6 +3,7 @@
 #include "app/bgrcolor.h"
 #include "store/dmydate.h"
 #include "store/refkey.h"
+#include "store/schema.h"
 #include "store/taskstore.h"
 #include "tasklist/cellstyle.h"
 #include "tasklist/taskicons.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -21,6 +23,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -508,6 +512,49 @@ private slots:
             QCOMPARE(alignment(c), Qt::Alignment(Qt::AlignHCenter));
         for (int c : {TaskTableModel::Project, TaskTableModel::Task, TaskTableModel::Comment})
             QCOMPARE(alignment(c), Qt::Alignment(Qt::AlignLeft));
+    }
+
+    // The list in its default order is read from an index alone, in both views, also in a
+    // file made before that index existed.
+    void defaultOrderIsReadFromAnIndex_data()
+    {
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("new file") << false;
+        QTest::newRow("file with only the (DATE, TIME) index") << true;
+    }
+
+    void defaultOrderIsReadFromAnIndex()
+    {
+        QFETCH(bool, olderFile);
+        StoreFixture fixture;
+        if (olderFile) {
+            QVERIFY(QDir(fixture.dir.path()).mkpath(QStringLiteral("Data")));
+            const QString connection = QStringLiteral("older-file");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+                db.setDatabaseName(fixture.dir.path() + QStringLiteral("/Data/vexilor.db"));
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec(Schema::createStatement(QStringLiteral("tasks"))));
+                QVERIFY(q.exec(QStringLiteral("CREATE INDEX tasks_date_time ON tasks (DATE, TIME)")));
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO tasks (DATE, TIME, TASK) VALUES ('2026-03-11', '09:00', 'kept')")));
+            }
+            QSqlDatabase::removeDatabase(connection);
+        }
+        QVERIFY(fixture.open());
+        if (olderFile)
+            QCOMPARE(fixture.store.tasksQ().recordAt(0).task, QStringLiteral("kept"));
+        for (ViewMode view : {ViewMode::Detail, ViewMode::Easy}) {
+            const QString sql = buildTaskQueryText(viewPreset(view), QStringLiteral("Date, Time"));
+            QSqlQuery plan(fixture.store.database());
+            // What the list runs: the rowids in the statement's order.
+            QVERIFY(plan.exec(QStringLiteral("explain query plan select rowid")
+                              + sql.mid(sql.indexOf(QStringLiteral(" from ")))));
+            QStringList steps;
+            while (plan.next())
+                steps << plan.value(3).toString();
+            QCOMPARE(steps, QStringList{QStringLiteral("SCAN tasks USING COVERING INDEX tasks_list_order")});
+        }
     }
 
     // --- The grid in the main window ----------------------------------------------------

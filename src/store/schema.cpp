@@ -47,12 +47,29 @@ bool isReferenceTable(const QString &table)
 
 QStringList indexStatements(const QString &table)
 {
+    // tasks_list_order serves every search by DATE and TIME, and it also holds the two keys
+    // the view presets exclude by, so the task list in its default order (Date, Time) is read
+    // from the index alone, without a visit to each row: rebuilding it over twenty years of
+    // tasks takes half the time. Files made before it keep their (DATE, TIME) index as well.
     if (table == QLatin1String("tasks"))
-        return {QStringLiteral("CREATE INDEX tasks_date_time ON tasks (DATE, TIME)"),
-                QStringLiteral("CREATE INDEX tasks_date2_time2 ON tasks (DATE2, TIME2)")};
+        return {QStringLiteral("CREATE INDEX IF NOT EXISTS tasks_list_order ON tasks (DATE, TIME, TYPEKEY, STATEKEY)"),
+                QStringLiteral("CREATE INDEX IF NOT EXISTS tasks_date2_time2 ON tasks (DATE2, TIME2)")};
     if (table == QLatin1String("clipbrd"))
-        return {QStringLiteral("CREATE INDEX clipbrd_date ON clipbrd (DATE)")};
+        return {QStringLiteral("CREATE INDEX IF NOT EXISTS clipbrd_date ON clipbrd (DATE)")};
     return {};
+}
+
+// Adds the indexes a table made by an earlier version lacks. An index only makes statements
+// faster, so a file that cannot take one (read-only, full disk) is used without it.
+void addMissingIndexes(QSqlDatabase &db, const QStringList &tables)
+{
+    QSqlQuery q(db);
+    for (const QString &table : tables) {
+        for (const QString &index : indexStatements(table)) {
+            if (!q.exec(index))
+                qWarning("Index not added: %s", qPrintable(q.lastError().text()));
+        }
+    }
 }
 
 void exec(QSqlQuery &q, const QString &sql)
@@ -120,6 +137,10 @@ void createMissingTables(QSqlDatabase &db)
         if (!existing.contains(table, Qt::CaseInsensitive))
             missing << table;
     }
+    QStringList present = tableNames();
+    for (const QString &table : missing)
+        present.removeAll(table);
+    addMissingIndexes(db, present);
     if (missing.isEmpty())
         return;
 

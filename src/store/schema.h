@@ -12,8 +12,9 @@ namespace Schema {
 const QStringList &tableNames();
 
 // Creates each table that is missing, with its indexes, and fills a newly created
-// reference table with its shipped rows, all in one transaction. Tables that exist are
-// left as they are. Throws StoreError with the engine's text when a statement fails.
+// reference table with its shipped rows, all in one transaction. Tables that exist keep
+// their columns and rows; an index of theirs that is missing is added (or, when the file
+// cannot take it, left out). Throws StoreError with the engine's text when a statement fails.
 void createMissingTables(QSqlDatabase &db);
 
 // The column list of a table for CREATE TABLE (exposed for tests and the benchmark tools).

@@ -1,0 +1,376 @@
+// The task list on the twenty-years data set: rebuilding it in every order mode and view
+// (statement, open, cursor on the last row, the screen of rows around it read as the grid
+// paints them), painting one full screen of the grid, and beside them what SQLite itself
+// needs for the same statement: stepping it through the C interface, and the sqlite3 shell
+// printing it to /dev/null.
+//
+// The data set is written to a temporary folder once per run, or taken from the program
+// folder named by VEX_BENCH_FOLDER (as written by vexdatagen).
+#include "datagen.h"
+
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "store/taskstore.h"
+#include "tasklist/taskquery.h"
+#include "ui/taskgriddelegate.h"
+#include "ui/tasktablemodel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+namespace {
+
+class QuietPrompter final : public Prompter
+{
+public:
+    bool confirm(const QString &) override { return false; }
+    void inform(const QString &) override {}
+    void error(const QString &text) override { qWarning("%s", qPrintable(text)); }
+};
+
+// The grid shows the tasks up to the last day of the data set; "now" is its afternoon, so
+// the past-time rule runs on the last screen.
+const QDate LastDay(2026, 12, 15);
+const QDateTime Now(LastDay, QTime(13, 0));
+
+class FixedClock final : public Clock
+{
+public:
+    QDateTime now() const override { return Now; }
+};
+
+const QString &dataFolder()
+{
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        QString f = qEnvironmentVariable("VEX_BENCH_FOLDER");
+        if (!f.isEmpty())
+            return f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
+        f = dir.path() + QLatin1Char('/');
+        generateTwentyYears(f, LastDay);
+        return f;
+    }();
+    return folder;
+}
+
+QString databasePath()
+{
+    return dataFolder() + QStringLiteral("Data/vexilor.db");
+}
+
+QString statementFor(int mode, int view)
+{
+    return buildTaskQueryText(viewPreset(view == 0 ? ViewMode::Detail : ViewMode::Easy),
+                              QString::fromLatin1(orderModeInfo(mode).orderText));
+}
+
+void nameRun(benchmark::State &state)
+{
+    state.SetLabel(QStringLiteral("mode %1 %2")
+                       .arg(state.range(0))
+                       .arg(state.range(1) == 0 ? QStringLiteral("Detail") : QStringLiteral("Easy"))
+                       .toStdString());
+}
+
+// Bytes the heap holds for the program right now.
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// The grid's visible columns and the rows of one 800-pixel screen.
+constexpr int ScreenRows = 40;
+
+// Reads the rows as the grid does for one paint: every visible cell's text and the painter's
+// row values.
+void readScreen(const TaskTableModel &model, int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        for (int column = 0; column < TaskTableModel::ColumnCount; ++column) {
+            if (column == TaskTableModel::TypeName)
+                continue;
+            const QModelIndex index = model.index(row, column);
+            benchmark::DoNotOptimize(index.data(Qt::DisplayRole));
+            benchmark::DoNotOptimize(index.data(TaskTableModel::CellRowRole));
+        }
+    }
+}
+
+// The sqlite3 library the Qt driver uses, reached directly (the benchmark does not link it).
+struct Sqlite
+{
+    using Open = int (*)(const char *, void **, int, const char *);
+    using Prepare = int (*)(void *, const char *, int, void **, const char **);
+    using Step = int (*)(void *);
+    using Finalize = int (*)(void *);
+    using Close = int (*)(void *);
+    using Highwater = long long (*)(int);
+
+    Open open = nullptr;
+    Prepare prepare = nullptr;
+    Step step = nullptr;
+    Finalize finalize = nullptr;
+    Close close = nullptr;
+    Highwater highwater = nullptr;
+
+    static const Sqlite *get()
+    {
+        static const Sqlite lib = [] {
+            Sqlite s;
+            void *handle = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_GLOBAL);
+            if (!handle)
+                return s;
+            s.open = reinterpret_cast<Open>(dlsym(handle, "sqlite3_open_v2"));
+            s.prepare = reinterpret_cast<Prepare>(dlsym(handle, "sqlite3_prepare_v2"));
+            s.step = reinterpret_cast<Step>(dlsym(handle, "sqlite3_step"));
+            s.finalize = reinterpret_cast<Finalize>(dlsym(handle, "sqlite3_finalize"));
+            s.close = reinterpret_cast<Close>(dlsym(handle, "sqlite3_close"));
+            s.highwater = reinterpret_cast<Highwater>(dlsym(handle, "sqlite3_memory_highwater"));
+            return s;
+        }();
+        return lib.open && lib.prepare && lib.step && lib.finalize && lib.close ? &lib : nullptr;
+    }
+};
+
+constexpr int SqliteRow = 100;
+constexpr int SqliteDone = 101;
+constexpr int SqliteOpenReadOnly = 0x1;
+
+// --- The task list ----------------------------------------------------------------------
+
+// Rebuild: the statement, open, cursor on the last row, the screen above it read as the
+// grid paints it.
+void BM_RebuildList(benchmark::State &state)
+{
+    const int mode = int(state.range(0));
+    const int view = int(state.range(1));
+    nameRun(state);
+    FixedClock clock;
+    QuietPrompter prompter;
+    TaskStore store(clock, prompter);
+    store.setProgramFolder(dataFolder());
+    if (!store.openStore()) {
+        state.SkipWithError("store not open");
+        return;
+    }
+    // A list of its own per rebuild, so that what it keeps afterwards can be counted.
+    const QString sql = statementFor(mode, view);
+    size_t kept = 0;
+    int rows = 0;
+    const Sqlite *sqlite = Sqlite::get();
+    if (sqlite && sqlite->highwater)
+        sqlite->highwater(1);
+    for (auto _ : state) {
+        const size_t before = heapInUse();
+        TaskList list;
+        list.setDatabase(store.database());
+        list.setLookups(&store.typeKeyQ(), &store.stateKeyQ(), &store.priorityKeyQ());
+        TaskTableModel model(list);
+        list.setStatement(sql);
+        list.open();
+        list.last();
+        readScreen(model, std::max(0, list.count() - ScreenRows), list.count() - 1);
+        kept = heapInUse() - before;
+        rows = list.count();
+    }
+    state.counters["rows"] = rows;
+    state.counters["kept_kB"] = double(kept) / 1024.0;
+    if (sqlite && sqlite->highwater)
+        state.counters["sqlite_peak_kB"] = double(sqlite->highwater(0)) / 1024.0;
+}
+
+// SQLite alone: prepare and step the list statement to its end, reading no column.
+void BM_SqliteStep(benchmark::State &state)
+{
+    nameRun(state);
+    const Sqlite *sqlite = Sqlite::get();
+    if (!sqlite) {
+        state.SkipWithError("libsqlite3.so.0 not found");
+        return;
+    }
+    const QByteArray path = QFile::encodeName(databasePath());
+    const QByteArray sql = statementFor(int(state.range(0)), int(state.range(1))).toUtf8();
+    void *db = nullptr;
+    if (sqlite->open(path.constData(), &db, SqliteOpenReadOnly, nullptr) != 0) {
+        state.SkipWithError("cannot open the data set");
+        return;
+    }
+    int rows = 0;
+    if (sqlite->highwater)
+        sqlite->highwater(1);
+    for (auto _ : state) {
+        void *stmt = nullptr;
+        sqlite->prepare(db, sql.constData(), -1, &stmt, nullptr);
+        rows = 0;
+        int rc;
+        while ((rc = sqlite->step(stmt)) == SqliteRow)
+            ++rows;
+        sqlite->finalize(stmt);
+        if (rc != SqliteDone) {
+            state.SkipWithError("statement failed");
+            break;
+        }
+    }
+    state.counters["rows"] = rows;
+    if (sqlite->highwater)
+        state.counters["sqlite_peak_kB"] = double(sqlite->highwater(0)) / 1024.0;
+    sqlite->close(db);
+}
+
+// The sqlite3 shell printing the statement's rows to /dev/null, a new process each time.
+void BM_Sqlite3Shell(benchmark::State &state)
+{
+    nameRun(state);
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        state.SkipWithError("sqlite3 shell not installed");
+        return;
+    }
+    const QStringList arguments{databasePath(), statementFor(int(state.range(0)), int(state.range(1)))};
+    for (auto _ : state) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(shell, arguments);
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+            state.SkipWithError("sqlite3 failed");
+            break;
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    state.counters["shell_maxrss_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void orderModesAndViews(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"mode", "view"});
+    for (int view = 0; view < 2; ++view) {
+        for (int mode = 1; mode <= 7; ++mode)
+            b->Args({mode, view});
+    }
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_RebuildList)->Apply(orderModesAndViews);
+BENCHMARK(BM_SqliteStep)->Apply(orderModesAndViews);
+BENCHMARK(BM_Sqlite3Shell)->Apply(orderModesAndViews)->Iterations(5);
+
+// --- Painting -----------------------------------------------------------------------------
+
+// A 1280 x 800 grid set up as the main window sets it up, over the list in Detail View,
+// mode 1, scrolled to the last row.
+struct ScreenGrid
+{
+    FixedClock clock;
+    QuietPrompter prompter;
+    TaskStore store{clock, prompter};
+    std::unique_ptr<TaskTableModel> model;
+    std::unique_ptr<QTableView> view;
+
+    bool open()
+    {
+        store.setProgramFolder(dataFolder());
+        if (!store.openStore())
+            return false;
+        TaskList &list = store.tasksQ();
+        list.setStatement(statementFor(1, 0));
+        list.open();
+        list.last();
+        model = std::make_unique<TaskTableModel>(list);
+        view = std::make_unique<QTableView>();
+        view->setModel(model.get());
+        auto *delegate = new TaskGridDelegate(clock, view.get());
+        view->setItemDelegate(delegate);
+        view->setVerticalHeader(new TaskGridRowIndicator(view.get()));
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setFont(delegate->cellFont());
+        view->horizontalHeader()->setFont(taskGridFont(8, false));
+        view->verticalHeader()->setDefaultSectionSize(18);
+        view->verticalHeader()->setFixedWidth(12);
+        view->setColumnHidden(TaskTableModel::TypeName, true);
+        const int widths[] = {44, 0, 64, 64, 64, 64, 400, 80, 64, 64, 180};
+        for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
+            if (widths[c] > 0)
+                view->setColumnWidth(c, widths[c]);
+        }
+        view->resize(1280, 800);
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->show();
+        view->setCurrentIndex(model->index(list.count() - 1, TaskTableModel::Task));
+        view->scrollToBottom();
+        return true;
+    }
+
+    int visibleRows() const
+    {
+        const int top = view->rowAt(0);
+        const int bottom = view->rowAt(view->viewport()->height() - 1);
+        return (bottom < 0 ? model->rowCount() - 1 : bottom) - top + 1;
+    }
+};
+
+// One full screen of cells: the grid's viewport rendered as on screen.
+void BM_PaintScreen(benchmark::State &state)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    ScreenGrid grid;
+    if (!grid.open()) {
+        state.SkipWithError("store not open");
+        return;
+    }
+    QWidget *viewport = grid.view->viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        viewport->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["rows"] = grid.visibleRows();
+    state.counters["cells"] = grid.visibleRows() * (TaskTableModel::ColumnCount - 1);
+}
+BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond);
+
+// Rebuild in Detail View, mode 1, and paint the first screen: what the user waits for after
+// choosing an order.
+void BM_RebuildAndPaintScreen(benchmark::State &state)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    ScreenGrid grid;
+    if (!grid.open()) {
+        state.SkipWithError("store not open");
+        return;
+    }
+    TaskList &list = grid.store.tasksQ();
+    const QString sql = statementFor(1, 0);
+    QWidget *viewport = grid.view->viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        list.setStatement(sql);
+        list.open();
+        list.last();
+        grid.view->setCurrentIndex(grid.model->index(list.count() - 1, TaskTableModel::Task));
+        grid.view->scrollToBottom();
+        viewport->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RebuildAndPaintScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
