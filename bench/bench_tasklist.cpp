@@ -26,6 +26,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <dlfcn.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -248,24 +251,40 @@ void BM_Sqlite3Shell(benchmark::State &state)
             break;
         }
     }
+    // The largest resident size of any shell run so far in this process: exact for the first
+    // statement measured (mode 1, Detail View), an upper bound for the others.
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     state.counters["shell_maxrss_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
-void orderModesAndViews(benchmark::internal::Benchmark *b)
+// With --benchmark_repetitions, the fastest repetition is the figure least disturbed by
+// other work on the machine.
+double fastest(const std::vector<double> &values)
 {
-    b->ArgNames({"mode", "view"});
-    for (int view = 0; view < 2; ++view) {
-        for (int mode = 1; mode <= 7; ++mode)
-            b->Args({mode, view});
-    }
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
-BENCHMARK(BM_RebuildList)->Apply(orderModesAndViews);
-BENCHMARK(BM_SqliteStep)->Apply(orderModesAndViews);
-BENCHMARK(BM_Sqlite3Shell)->Apply(orderModesAndViews)->Iterations(5);
+// For each view and order mode the list and the two SQLite figures run one after the
+// other, so that all three see the same machine.
+const bool orderModesAndViews = [] {
+    for (int view = 0; view < 2; ++view) {
+        for (int mode = 1; mode <= 7; ++mode) {
+            const auto add = [&](const char *name, void (*fn)(benchmark::State &)) {
+                return benchmark::RegisterBenchmark(name, fn)
+                    ->ArgNames({"mode", "view"})
+                    ->Args({mode, view})
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->ComputeStatistics("min", fastest);
+            };
+            add("BM_RebuildList", BM_RebuildList);
+            add("BM_SqliteStep", BM_SqliteStep);
+            add("BM_Sqlite3Shell", BM_Sqlite3Shell)->Iterations(5);
+        }
+    }
+    return true;
+}();
 
 // --- Painting -----------------------------------------------------------------------------
 
@@ -342,7 +361,7 @@ void BM_PaintScreen(benchmark::State &state)
     state.counters["rows"] = grid.visibleRows();
     state.counters["cells"] = grid.visibleRows() * (TaskTableModel::ColumnCount - 1);
 }
-BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 // Rebuild in Detail View, mode 1, and paint the first screen: what the user waits for after
 // choosing an order.
@@ -371,6 +390,6 @@ void BM_RebuildAndPaintScreen(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_RebuildAndPaintScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RebuildAndPaintScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
 
 } // namespace
