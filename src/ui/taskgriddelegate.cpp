@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TextMargin = 2; // pixels between the cell's edges and its text
