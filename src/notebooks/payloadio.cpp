@@ -17,6 +17,25 @@ void appendInt32(QByteArray &out, qint32 value)
 
 void PayloadWriter::text(const QString &value)
 {
+    // NOTE: most texts are plain ASCII; those go straight into the buffer.
+    const qsizetype length = value.size();
+    const QChar *chars = value.constData();
+    bool ascii = true;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (chars[i].unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        const qsizetype at = m_out.size();
+        m_out.resize(at + 4 + length);
+        char *dst = m_out.data() + at;
+        qToLittleEndian<qint32>(qint32(length), dst);
+        for (qsizetype i = 0; i < length; ++i)
+            dst[4 + i] = char(chars[i].unicode());
+        return;
+    }
     const QByteArray utf8 = value.toUtf8();
     appendInt32(m_out, qint32(utf8.size()));
     m_out.append(utf8);

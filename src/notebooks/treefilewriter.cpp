@@ -54,9 +54,31 @@ QByteArray TreeFileWriter::magic()
     return QByteArray(bytes, 12);
 }
 
+namespace {
+
+// A first guess at the bytes a subtree takes, so the buffer is not moved again and again
+// while it grows: chunk headers, the base body and a modest payload per node.
+qsizetype estimatedSize(const TreeNode &node)
+{
+    qsizetype nodes = 0;
+    std::vector<const TreeNode *> pending{&node};
+    while (!pending.empty()) {
+        const TreeNode *n = pending.back();
+        pending.pop_back();
+        ++nodes;
+        for (const auto &child : n->children())
+            pending.push_back(child.get());
+    }
+    return nodes * (8 + 8 + 17 + 8 + 224);
+}
+
+} // namespace
+
 QByteArray TreeFileWriter::writeTree(const TreeNode &root)
 {
-    QByteArray out = magic();
+    QByteArray out;
+    out.reserve(16 + estimatedSize(root));
+    out.append(magic());
     append<quint32>(out, quint32(root.childCount()));
     for (const auto &top : root.children())
         appendNodeChunk(out, *top);
@@ -66,6 +88,10 @@ QByteArray TreeFileWriter::writeTree(const TreeNode &root)
 QByteArray TreeFileWriter::writeNodeChunks(const std::vector<const TreeNode *> &nodes)
 {
     QByteArray out;
+    qsizetype estimate = 0;
+    for (const TreeNode *node : nodes)
+        estimate += estimatedSize(*node);
+    out.reserve(estimate);
     for (const TreeNode *node : nodes)
         appendNodeChunk(out, *node);
     return out;

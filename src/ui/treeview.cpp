@@ -160,14 +160,15 @@ void TreeView::selectionChanged(const QItemSelection &selected, const QItemSelec
     QTreeView::selectionChanged(selected, deselected);
     if (m_syncing || m_tree.isChanging())
         return;
-    for (const QModelIndex &index : deselected.indexes()) {
-        if (index.column() == 0)
-            m_tree.setSelected(m_model->nodeAt(index), false);
-    }
-    for (const QModelIndex &index : selected.indexes()) {
-        if (index.column() == 0)
-            m_tree.setSelected(m_model->nodeAt(index), true);
-    }
+    // By ranges: selecting all rows of a large tree stays cheap.
+    auto apply = [this](const QItemSelection &selection, bool on) {
+        for (const QItemSelectionRange &range : selection) {
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                m_tree.setSelected(m_model->nodeAt(m_model->index(row, 0, range.parent())), on);
+        }
+    };
+    apply(deselected, false);
+    apply(selected, true);
 }
 
 void TreeView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

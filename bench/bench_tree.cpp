@@ -1,0 +1,220 @@
+// Notebook trees: loading and saving a 100,000-node notebook, the same file read into
+// memory with one QFile::readAll for comparison, and copy+paste of a 10,000-node subtree
+// through the system clipboard.
+
+#include "notebooks/linknode.h"
+#include "notebooks/nodecommands.h"
+#include "notebooks/treefile.h"
+#include "notebooks/treefilereader.h"
+#include "notebooks/treefilewriter.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr int NotebookNodes = 100000;
+constexpr int SubtreeNodes = 10000;
+constexpr int MaxDepth = 8;
+
+// Texts of the length and mix a links notebook has: short names (some Cyrillic), web
+// addresses, now and then a hotkey, parameters, a folder, a date and a note of a line or
+// two.
+void fillLink(LinkNode &link, std::mt19937 &rng, int n)
+{
+    static const char *const words[] = {"project", "report", "budget", "travel", "news", "docs",
+                                        "server", "backup", "photos", "music", "mail", "tickets"};
+    static const char16_t *const cyrillic[] = {u"\u041f\u0440\u043e\u0435\u043a\u0442", u"\u041e\u0442\u0447\u0451\u0442",
+                                               u"\u041f\u043e\u0447\u0442\u0430", u"\u041d\u043e\u0432\u043e\u0441\u0442\u0438"};
+    auto word = [&] { return QString::fromLatin1(words[rng() % 12]); };
+    link.name = (rng() % 5 == 0 ? QString::fromUtf16(cyrillic[rng() % 4]) : word()) + QLatin1Char(' ') + word()
+                + QLatin1Char(' ') + QString::number(n);
+    link.url = QStringLiteral("https://www.%1.example.org/%2/%3?id=%4").arg(word(), word(), word()).arg(n);
+    if (rng() % 10 == 0)
+        link.hotKey = QStringLiteral("Ctrl+Alt+%1").arg(QChar(u'A' + char16_t(rng() % 26)));
+    if (rng() % 4 == 0)
+        link.params = QStringLiteral("--open %1").arg(word());
+    if (rng() % 4 == 0)
+        link.dir = QStringLiteral("/home/user/%1/%2").arg(word(), word());
+    link.type = int(rng() % 7);
+    link.accessDate = QStringLiteral("%1.%2.25").arg(1 + rng() % 28, 2, 10, QLatin1Char('0')).arg(1 + rng() % 12, 2, 10, QLatin1Char('0'));
+    if (rng() % 2 == 0)
+        link.note = QStringLiteral("Checked for the %1 %2 list.\r\nAsk about the %3.").arg(word(), word(), word());
+}
+
+// A links notebook of count nodes, no deeper than MaxDepth levels.
+void buildNotebook(NodeTree &tree, int count, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<std::pair<TreeNode *, int>> parents; // node, depth
+    for (int n = 0; n < count; ++n) {
+        TreeNode *parent = nullptr;
+        int depth = 1;
+        // Mostly near the last nodes made, sometimes a new top-level group.
+        if (!parents.empty() && rng() % 20 != 0) {
+            const size_t window = std::min<size_t>(parents.size(), 50);
+            const auto &[p, d] = parents[parents.size() - 1 - rng() % window];
+            parent = p;
+            depth = d + 1;
+        }
+        tree.setFocusedNode(parent);
+        TreeNode *node = AddNodeTo(tree, parent ? 3 : 0);
+        fillLink(*node->payloadAs<LinkNode>(), rng, n);
+        if (rng() % 3 == 0)
+            node->setState(NodeState::Expanded, true);
+        if (depth < MaxDepth)
+            parents.emplace_back(node, depth);
+    }
+    tree.setFocusedNode(nullptr);
+}
+
+struct NotebookFile
+{
+    NotebookFile()
+    {
+        NodeTree tree(NotebookKind::Link);
+        buildNotebook(tree, NotebookNodes, 4);
+        path = dir.filePath(QStringLiteral("bookmarks.go"));
+        const QString error = TreeFile::save(tree, path);
+        if (!error.isEmpty())
+            qFatal("%s", qPrintable(error));
+        bytes = TreeFileWriter::writeTree(*tree.root());
+    }
+    QTemporaryDir dir;
+    QString path;
+    QByteArray bytes;
+};
+
+NotebookFile &notebookFile()
+{
+    static NotebookFile file;
+    return file;
+}
+
+void BM_TreeLoadFile(benchmark::State &state)
+{
+    NotebookFile &file = notebookFile();
+    NodeTree tree(NotebookKind::Link);
+    int nodes = 0;
+    for (auto _ : state) {
+        const TreeFile::LoadResult result = TreeFile::load(tree, file.path);
+        if (result.status != TreeFile::LoadStatus::Loaded)
+            state.SkipWithError("load failed");
+        // At start-up the tree holds one blank node: freeing the last load's nodes is
+        // not part of a load.
+        state.PauseTiming();
+        nodes = tree.nodeCount();
+        tree.replaceContent({});
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["bytes"] = double(file.bytes.size());
+}
+BENCHMARK(BM_TreeLoadFile)->Unit(benchmark::kMillisecond);
+
+void BM_TreeSaveFile(benchmark::State &state)
+{
+    NotebookFile &file = notebookFile();
+    NodeTree tree(NotebookKind::Link);
+    TreeFile::load(tree, file.path);
+    const QString path = file.dir.filePath(QStringLiteral("saved.go"));
+    for (auto _ : state) {
+        const QString error = TreeFile::save(tree, path);
+        if (!error.isEmpty())
+            state.SkipWithError("save failed");
+    }
+    state.counters["nodes"] = tree.nodeCount();
+}
+BENCHMARK(BM_TreeSaveFile)->Unit(benchmark::kMillisecond);
+
+// The parts without the file system: parsing and building nodes, and writing the bytes.
+void BM_TreeReadBytes(benchmark::State &state)
+{
+    NotebookFile &file = notebookFile();
+    for (auto _ : state) {
+        TreeFileReader::Result result = TreeFileReader::readTree(file.bytes, NotebookKind::Link);
+        benchmark::DoNotOptimize(result.nodes.data());
+        state.PauseTiming();
+        result.nodes.clear();
+        state.ResumeTiming();
+    }
+}
+
+// Freeing a loaded 100,000-node notebook (what a load replaces, and the end of the run).
+void BM_TreeFree(benchmark::State &state)
+{
+    NotebookFile &file = notebookFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TreeFileReader::Result result = TreeFileReader::readTree(file.bytes, NotebookKind::Link);
+        state.ResumeTiming();
+        result.nodes.clear();
+    }
+}
+BENCHMARK(BM_TreeFree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeReadBytes)->Unit(benchmark::kMillisecond);
+
+void BM_TreeWriteBytes(benchmark::State &state)
+{
+    NotebookFile &file = notebookFile();
+    NodeTree tree(NotebookKind::Link);
+    TreeFile::load(tree, file.path);
+    for (auto _ : state) {
+        const QByteArray bytes = TreeFileWriter::writeTree(*tree.root());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_TreeWriteBytes)->Unit(benchmark::kMillisecond);
+
+// For comparison: the same file into memory with one read.
+void BM_TreeFileReadAll(benchmark::State &state)
+{
+    NotebookFile &file = notebookFile();
+    for (auto _ : state) {
+        QFile in(file.path);
+        if (!in.open(QIODevice::ReadOnly))
+            state.SkipWithError("open failed");
+        const QByteArray bytes = in.readAll();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_TreeFileReadAll)->Unit(benchmark::kMillisecond);
+
+// Copy (Ctrl+C) of a 10,000-node subtree and paste (Ctrl+V) under another node, through
+// the system clipboard; the pasted copy is deleted again outside the timing.
+void BM_TreeCopyPasteSubtree(benchmark::State &state)
+{
+    NodeTree tree(NotebookKind::Link);
+    buildNotebook(tree, SubtreeNodes, 7);
+    // Gather the 10,000 nodes under one group node: the subtree to copy.
+    for (const auto &top : tree.root()->children())
+        top->setState(NodeState::Selected, true);
+    TreeNode *root = AddNodeTo(tree, 1);
+    dropNodes(tree, root, AttachMode::AddChild, tree, DropEffect::Move);
+    TreeNode *target = AddNodeTo(tree, 0);
+    tree.clearSelection();
+    root->setState(NodeState::Selected, true);
+
+    for (auto _ : state) {
+        CopyNode(tree);
+        tree.setFocusedNode(target);
+        const CommandResult result = PasteNode(tree);
+        if (!result.ok)
+            state.SkipWithError("paste failed");
+        state.PauseTiming();
+        tree.clearSelection();
+        target->child(0)->setState(NodeState::Selected, true);
+        DelNode(tree);
+        root->setState(NodeState::Selected, true);
+        state.ResumeTiming();
+    }
+    state.counters["subtree_nodes"] = 1 + SubtreeNodes;
+}
+BENCHMARK(BM_TreeCopyPasteSubtree)->Unit(benchmark::kMillisecond);
+
+} // namespace
