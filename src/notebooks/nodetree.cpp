@@ -87,17 +87,6 @@ bool NodeTree::contains(const TreeNode *node) const
     return top == m_root.get() && node != m_root.get();
 }
 
-TreeNode *NodeTree::findById(quint64 id) const
-{
-    TreeNode *found = nullptr;
-    walk(m_root.get(), [&](TreeNode *node) {
-        if (node->id() == id)
-            found = node;
-        return !found;
-    });
-    return found;
-}
-
 std::unique_ptr<TreeNode> NodeTree::newNode() const
 {
     return std::make_unique<TreeNode>(makePayload(m_kind));

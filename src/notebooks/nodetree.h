@@ -54,7 +54,6 @@ public:
     int topCount() const { return m_root->childCount(); }
     bool isEmpty() const { return m_root->childCount() == 0; }
     bool contains(const TreeNode *node) const;
-    TreeNode *findById(quint64 id) const;
     // A node of this tree's kind with an empty payload, not yet in any tree.
     std::unique_ptr<TreeNode> newNode() const;
     // Every node in tree order (a node before its children, siblings in order).
