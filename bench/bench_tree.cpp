@@ -48,9 +48,9 @@ void fillLink(LinkNode &link, std::mt19937 &rng, int n)
 }
 
 // A links notebook of count nodes, no deeper than MaxDepth levels.
-void buildNotebook(NodeTree &tree, int count, unsigned seed)
+void buildNotebook(NodeTree &tree, int count, unsigned variant)
 {
-    std::mt19937 rng(seed);
+    std::mt19937 rng(variant);
     std::vector<std::pair<TreeNode *, int>> parents; // node, depth
     for (int n = 0; n < count; ++n) {
         TreeNode *parent = nullptr;

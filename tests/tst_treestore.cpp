@@ -78,16 +78,16 @@ private slots:
 void TestTreeStore::startsWithOneBlankNodePerTree()
 {
     NotebookSet set;
-    for (const TreeSpec &spec : TreeSpec::all()) {
-        const NodeTree &tree = set.tree(spec.id);
-        QCOMPARE(tree.name(), QString::fromLatin1(spec.objectName));
-        QCOMPARE(tree.kind(), spec.kind);
+    for (const TreeSpec &treeInfo : TreeSpec::all()) {
+        const NodeTree &tree = set.tree(treeInfo.id);
+        QCOMPARE(tree.name(), QString::fromLatin1(treeInfo.objectName));
+        QCOMPARE(tree.kind(), treeInfo.kind);
         QCOMPARE(tree.nodeCount(), 1);
         QVERIFY(tree.root()->child(0)->payload());
     }
     QStringList files;
-    for (const TreeSpec &spec : TreeSpec::all())
-        files << QString::fromLatin1(spec.fileName);
+    for (const TreeSpec &treeInfo : TreeSpec::all())
+        files << QString::fromLatin1(treeInfo.fileName);
     QCOMPARE(files, FileOrder);
 }
 
@@ -139,8 +139,8 @@ void TestTreeStore::saveAndLoadAllInOrder()
     QCOMPARE(set.tree(TreeId::Goal2).root()->child(0)->payloadAs<GoalNode>()->name, QStringLiteral("second tab"));
     QVERIFY(set.tree(TreeId::Goal).root()->child(0)->payloadAs<GoalNode>()->name.isEmpty());
     QCOMPARE(set.tree(TreeId::Phrases).firstSelected()->payloadAs<PhraseNode>()->phrase, QStringLiteral("Hello"));
-    for (const TreeSpec &spec : TreeSpec::all())
-        QVERIFY(!set.loadFailed(spec.id));
+    for (const TreeSpec &treeInfo : TreeSpec::all())
+        QVERIFY(!set.loadFailed(treeInfo.id));
 }
 
 void TestTreeStore::malformedFileIsReportedAndKeptAtShutdown()

@@ -187,28 +187,28 @@ void TestTreeView::init()
 void TestTreeView::perTreeSettings_data()
 {
     QTest::addColumn<int>("id");
-    for (const TreeSpec &spec : TreeSpec::all())
-        QTest::newRow(spec.objectName) << int(spec.id);
+    for (const TreeSpec &treeInfo : TreeSpec::all())
+        QTest::newRow(treeInfo.objectName) << int(treeInfo.id);
 }
 
 void TestTreeView::perTreeSettings()
 {
     QFETCH(int, id);
-    const TreeSpec &spec = TreeSpec::of(TreeId(id));
+    const TreeSpec &treeInfo = TreeSpec::of(TreeId(id));
     RecordingPrompter prompter;
-    NodeTree tree(spec.kind);
-    TreeView view(tree, spec, prompter);
+    NodeTree tree(treeInfo.kind);
+    TreeView view(tree, treeInfo, prompter);
 
-    QCOMPARE(view.objectName(), QString::fromLatin1(spec.objectName));
+    QCOMPARE(view.objectName(), QString::fromLatin1(treeInfo.objectName));
     QCOMPARE(view.isHeaderHidden(), TreeId(id) == TreeId::Phrases);
     QCOMPARE(view.selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(view.selectionBehavior(), QAbstractItemView::SelectRows);
     QVERIFY(view.header()->sectionsMovable());
     QCOMPARE(view.header()->sectionResizeMode(0), QHeaderView::Interactive);
     QVERIFY(view.rootIsDecorated());
-    QCOMPARE(view.expandsOnDoubleClick(), spec.doubleClickToggles);
-    QCOMPARE(spec.gridLines, TreeId(id) != TreeId::Contacts);
-    const auto &columns = NotebookKindInfo::of(spec.kind).columns();
+    QCOMPARE(view.expandsOnDoubleClick(), treeInfo.doubleClickToggles);
+    QCOMPARE(treeInfo.gridLines, TreeId(id) != TreeId::Contacts);
+    const auto &columns = NotebookKindInfo::of(treeInfo.kind).columns();
     for (size_t c = 0; c < columns.size(); ++c)
         QCOMPARE(view.header()->sectionSize(int(c)), columns[c].width);
     QCOMPARE(view.font().pointSize(), 10);

@@ -34,10 +34,10 @@ QString freeDamagedPath(const QString &path)
 
 NotebookSet::NotebookSet()
 {
-    for (const TreeSpec &spec : TreeSpec::all()) {
-        auto tree = std::make_unique<NodeTree>(spec.kind, QString::fromLatin1(spec.objectName), spec.dropGroup);
+    for (const TreeSpec &treeInfo : TreeSpec::all()) {
+        auto tree = std::make_unique<NodeTree>(treeInfo.kind, QString::fromLatin1(treeInfo.objectName), treeInfo.dropGroup);
         AddNodeTo(*tree, 0);
-        m_trees[size_t(spec.id)] = std::move(tree);
+        m_trees[size_t(treeInfo.id)] = std::move(tree);
     }
 }
 
@@ -100,8 +100,8 @@ QString NotebookSet::save(TreeId id, const QString &folder, const PadLine &padLi
 void NotebookSet::loadAll(const QString &folder, Prompter &prompter, const PadLine &padLine)
 {
     BusyCursor busy;
-    for (const TreeSpec &spec : TreeSpec::all()) {
-        const QString error = load(spec.id, folder, padLine);
+    for (const TreeSpec &treeInfo : TreeSpec::all()) {
+        const QString error = load(treeInfo.id, folder, padLine);
         if (!error.isEmpty())
             prompter.error(error);
     }
@@ -110,8 +110,8 @@ void NotebookSet::loadAll(const QString &folder, Prompter &prompter, const PadLi
 void NotebookSet::saveAll(const QString &folder, Prompter &prompter, const PadLine &padLine)
 {
     BusyCursor busy;
-    for (const TreeSpec &spec : TreeSpec::all()) {
-        const QString error = save(spec.id, folder, padLine);
+    for (const TreeSpec &treeInfo : TreeSpec::all()) {
+        const QString error = save(treeInfo.id, folder, padLine);
         if (!error.isEmpty())
             prompter.error(error);
     }

@@ -5,8 +5,8 @@
 TreeSet::TreeSet(Prompter &prompter, QObject *parent)
     : QObject(parent), m_prompter(prompter)
 {
-    for (const TreeSpec &spec : TreeSpec::all())
-        m_views[size_t(spec.id)] = new TreeView(m_notebooks.tree(spec.id), spec, prompter);
+    for (const TreeSpec &treeInfo : TreeSpec::all())
+        m_views[size_t(treeInfo.id)] = new TreeView(m_notebooks.tree(treeInfo.id), treeInfo, prompter);
 }
 
 TreeSet::~TreeSet()

@@ -27,14 +27,14 @@ const QColor BranchLineColor(0x80, 0x80, 0x80);
 
 } // namespace
 
-TreeView::TreeView(NodeTree &tree, const TreeSpec &spec, Prompter &prompter, QWidget *parent)
-    : QTreeView(parent), m_tree(tree), m_spec(spec), m_prompter(prompter),
+TreeView::TreeView(NodeTree &tree, const TreeSpec &treeInfo, Prompter &prompter, QWidget *parent)
+    : QTreeView(parent), m_tree(tree), m_treeInfo(treeInfo), m_prompter(prompter),
       m_model(new TreeModel(tree, TreeImages::forKind(tree.kind()), this))
 {
-    setObjectName(QString::fromLatin1(spec.objectName));
+    setObjectName(QString::fromLatin1(treeInfo.objectName));
     m_unfocusedSelection = palette().color(QPalette::Button);
     setModel(m_model);
-    setItemDelegate(new TreeItemDelegate(spec.gridLines, this));
+    setItemDelegate(new TreeItemDelegate(treeInfo.gridLines, this));
     setFont(TreeItemDelegate::cellFont(false));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -43,14 +43,14 @@ TreeView::TreeView(NodeTree &tree, const TreeSpec &spec, Prompter &prompter, QWi
     setUniformRowHeights(true);
     setRootIsDecorated(true);
     setItemsExpandable(true);
-    setExpandsOnDoubleClick(spec.doubleClickToggles);
+    setExpandsOnDoubleClick(treeInfo.doubleClickToggles);
     setIconSize(QSize(TreeItemDelegate::ImageSize, TreeItemDelegate::ImageSize));
     setIndentation(18);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false); // the view draws its own drop mark
-    setHeaderHidden(!spec.headerShown);
+    setHeaderHidden(!treeInfo.headerShown);
     header()->setSectionsMovable(true);
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setStretchLastSection(false);
@@ -187,7 +187,7 @@ void TreeView::showResult(const CommandResult &result)
 
 void TreeView::insertNode()
 {
-    if (!m_tree.focusedNode() && !m_spec.insertAddsTopLevel)
+    if (!m_tree.focusedNode() && !m_treeInfo.insertAddsTopLevel)
         return;
     // Without a focused node, mode 3 makes the last top-level node.
     if (TreeNode *node = AddNodeTo(m_tree, 3))
@@ -239,7 +239,7 @@ void TreeView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
         // The right button never changes the selection.
-        if (m_spec.rightButtonOpens)
+        if (m_treeInfo.rightButtonOpens)
             openFirstSelected();
         event->accept();
         return;
@@ -252,7 +252,7 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
     QTreeView::mouseDoubleClickEvent(event); // expands or collapses where the tree does that
     if (event->button() != Qt::LeftButton)
         return;
-    if (m_spec.doubleClickOpensLink)
+    if (m_treeInfo.doubleClickOpensLink)
         emit openLinkRequested(&m_tree);
     else
         openFirstSelected();

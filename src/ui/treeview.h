@@ -22,11 +22,11 @@ class TreeView : public QTreeView
     Q_OBJECT
 
 public:
-    TreeView(NodeTree &tree, const TreeSpec &spec, Prompter &prompter, QWidget *parent = nullptr);
+    TreeView(NodeTree &tree, const TreeSpec &treeInfo, Prompter &prompter, QWidget *parent = nullptr);
     ~TreeView() override;
 
     NodeTree &tree() const { return m_tree; }
-    const TreeSpec &spec() const { return m_spec; }
+    const TreeSpec &treeInfo() const { return m_treeInfo; }
     TreeModel *treeModel() const { return m_model; }
     QModelIndex indexOf(const TreeNode *node, int column = 0) const;
 
@@ -77,7 +77,7 @@ private:
     Qt::DropAction dropActionFor(const QMimeData *mime, Qt::KeyboardModifiers modifiers) const;
 
     NodeTree &m_tree;
-    const TreeSpec &m_spec;
+    const TreeSpec &m_treeInfo;
     Prompter &m_prompter;
     TreeModel *m_model;
     QColor m_unfocusedSelection;
