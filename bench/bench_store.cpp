@@ -1,4 +1,4 @@
-#include "datagen.h"
+#include "benchdata.h"
 
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -12,33 +12,13 @@
 
 namespace {
 
-class QuietPrompter final : public Prompter
-{
-public:
-    bool confirm(const QString &) override { return false; }
-    void inform(const QString &) override {}
-    void error(const QString &text) override { qWarning("%s", qPrintable(text)); }
-};
-
-// The twenty-years data set, made once per run in a temporary program folder.
-const QString &twentyYearsFolder()
-{
-    static QTemporaryDir dir;
-    static const QString folder = [] {
-        const QString f = dir.path() + QLatin1Char('/');
-        generateTwentyYears(f, QDate(2026, 12, 15));
-        return f;
-    }();
-    return folder;
-}
-
 constexpr int kScreenRows = 40;
 
 // Open the store and build the task list in the default order (Detail View, mode 1), cursor
 // on the last row, the last screen of rows read as the grid would paint them.
 void BM_OpenStoreAndBuildList(benchmark::State &state)
 {
-    const QString folder = twentyYearsFolder();
+    const QString folder = benchDataFolder();
     SystemClock clock;
     QuietPrompter prompter;
     int rows = 0;
@@ -62,7 +42,7 @@ BENCHMARK(BM_OpenStoreAndBuildList)->Unit(benchmark::kMillisecond);
 // turned into values (what a list that copies all rows up front would pay).
 void BM_QtSqlReadsEveryColumn(benchmark::State &state)
 {
-    const QString folder = twentyYearsFolder();
+    const QString folder = benchDataFolder();
     SystemClock clock;
     QuietPrompter prompter;
     TaskStore store(clock, prompter);

@@ -4,9 +4,7 @@
 // needs for the same statement: stepping it through the C interface, and the sqlite3 shell
 // printing it to /dev/null.
 //
-// The data set is written to a temporary folder once per run, or taken from the program
-// folder named by VEX_BENCH_FOLDER (as written by vexdatagen).
-#include "datagen.h"
+#include "benchdata.h"
 
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -35,18 +33,9 @@
 
 namespace {
 
-class QuietPrompter final : public Prompter
-{
-public:
-    bool confirm(const QString &) override { return false; }
-    void inform(const QString &) override {}
-    void error(const QString &text) override { qWarning("%s", qPrintable(text)); }
-};
-
 // The grid shows the tasks up to the last day of the data set; "now" is its afternoon, so
 // the past-time rule runs on the last screen.
-const QDate LastDay(2026, 12, 15);
-const QDateTime Now(LastDay, QTime(13, 0));
+const QDateTime Now(BenchLastDay, QTime(13, 0));
 
 class FixedClock final : public Clock
 {
@@ -54,23 +43,9 @@ public:
     QDateTime now() const override { return Now; }
 };
 
-const QString &dataFolder()
-{
-    static QTemporaryDir dir;
-    static const QString folder = [] {
-        QString f = qEnvironmentVariable("VEX_BENCH_FOLDER");
-        if (!f.isEmpty())
-            return f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
-        f = dir.path() + QLatin1Char('/');
-        generateTwentyYears(f, LastDay);
-        return f;
-    }();
-    return folder;
-}
-
 QString databasePath()
 {
-    return dataFolder() + QStringLiteral("Data/vexilor.db");
+    return benchDataFolder() + QStringLiteral("Data/vexilor.db");
 }
 
 QString statementFor(int mode, int view)
@@ -163,7 +138,7 @@ void BM_RebuildList(benchmark::State &state)
     FixedClock clock;
     QuietPrompter prompter;
     TaskStore store(clock, prompter);
-    store.setProgramFolder(dataFolder());
+    store.setProgramFolder(benchDataFolder());
     if (!store.openStore()) {
         state.SkipWithError("store not open");
         return;
@@ -300,7 +275,7 @@ struct ScreenGrid
 
     bool open()
     {
-        store.setProgramFolder(dataFolder());
+        store.setProgramFolder(benchDataFolder());
         if (!store.openStore())
             return false;
         TaskList &list = store.tasksQ();
