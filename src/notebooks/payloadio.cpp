@@ -4,17 +4,6 @@
 
 #include <QtEndian>
 
-namespace {
-
-void appendInt32(QByteArray &out, qint32 value)
-{
-    char bytes[4];
-    qToLittleEndian<qint32>(value, bytes);
-    out.append(bytes, 4);
-}
-
-} // namespace
-
 void PayloadWriter::text(const QString &value)
 {
     // NOTE: most texts are plain ASCII; those go straight into the buffer.
@@ -37,13 +26,13 @@ void PayloadWriter::text(const QString &value)
         return;
     }
     const QByteArray utf8 = value.toUtf8();
-    appendInt32(m_out, qint32(utf8.size()));
+    appendLittleEndian<qint32>(m_out, qint32(utf8.size()));
     m_out.append(utf8);
 }
 
 void PayloadWriter::integer(qint32 value)
 {
-    appendInt32(m_out, value);
+    appendLittleEndian<qint32>(m_out, value);
 }
 
 void PayloadWriter::byte(quint8 value)

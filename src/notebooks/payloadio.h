@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtEndian>
 
 // The three field kinds of a TreeFile payload, all little-endian:
 //   TreeText: signed 32-bit byte length L, then L bytes of text, no terminator;
@@ -10,6 +11,15 @@
 //   Byte:     one unsigned byte.
 // Texts are written as UTF-8 and read as UTF-8, or as Windows-1251 when the bytes are not
 // valid UTF-8 (files written on older Windows systems).
+
+// Appends an integer in little-endian byte order, as every number of the node stream is kept.
+template<typename T>
+void appendLittleEndian(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian<T>(value, bytes);
+    out.append(bytes, sizeof(T));
+}
 
 // Appends payload fields to a byte buffer.
 class PayloadWriter

@@ -2,6 +2,7 @@
 
 #include "notebooks/nodetree.h"
 #include "notebooks/notebookkind.h"
+#include "notebooks/payloadio.h"
 #include "notebooks/treefilewriter.h"
 
 #include <QMimeData>
@@ -12,14 +13,6 @@ namespace {
 constexpr char Signature[4] = {'V', 'X', 'T', 'D'};
 constexpr quint32 LayoutVersion = 1;
 constexpr qsizetype HeaderSize = 36;
-
-template<typename T>
-void append(QByteArray &out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian<T>(value, bytes);
-    out.append(bytes, sizeof(T));
-}
 
 } // namespace
 
@@ -32,14 +25,14 @@ QByteArray TreeClipboardData::encode(const NodeTree &tree, const std::vector<Tre
 {
     QByteArray out;
     out.append(Signature, 4);
-    append<quint32>(out, LayoutVersion);
-    append<qint32>(out, qint32(tree.kind()));
-    append<quint32>(out, cut ? 1u : 0u);
-    append<quint64>(out, NodeTree::sessionToken());
-    append<quint64>(out, tree.id());
-    append<quint32>(out, quint32(nodes.size()));
+    appendLittleEndian<quint32>(out, LayoutVersion);
+    appendLittleEndian<qint32>(out, qint32(tree.kind()));
+    appendLittleEndian<quint32>(out, cut ? 1u : 0u);
+    appendLittleEndian<quint64>(out, NodeTree::sessionToken());
+    appendLittleEndian<quint64>(out, tree.id());
+    appendLittleEndian<quint32>(out, quint32(nodes.size()));
     for (const TreeNode *node : nodes)
-        append<quint64>(out, node->id());
+        appendLittleEndian<quint64>(out, node->id());
     for (const TreeNode *node : nodes)
         TreeFileWriter::appendNodeChunk(out, *node);
     return out;

@@ -11,18 +11,10 @@ constexpr qint32 NodeChunk = 1;
 constexpr qint32 BaseChunk = 2;
 constexpr qint32 UserChunk = 4;
 
-template<typename T>
-void append(QByteArray &out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian<T>(value, bytes);
-    out.append(bytes, sizeof(T));
-}
-
 void appendChunkHeader(QByteArray &out, qint32 type)
 {
-    append<qint32>(out, type);
-    append<qint32>(out, 0); // patched once the chunk's content is written
+    appendLittleEndian<qint32>(out, type);
+    appendLittleEndian<qint32>(out, 0); // patched once the chunk's content is written
 }
 
 void patchSize(QByteArray &out, qsizetype chunkStart)
@@ -37,13 +29,13 @@ void appendBaseBody(QByteArray &out, const TreeNode &node)
     quint16 states = quint16((node.states() & ~NodeState::NotWritten) | NodeState::Initialized);
     if (node.childCount() > 0)
         states |= NodeState::HasChildren;
-    append<quint32>(out, quint32(node.childCount()));
-    append<quint32>(out, node.height());
-    append<quint16>(out, states);
-    append<quint8>(out, node.align());
-    append<quint8>(out, node.checkState());
-    append<quint8>(out, node.checkType());
-    append<quint32>(out, 0); // Reserved
+    appendLittleEndian<quint32>(out, quint32(node.childCount()));
+    appendLittleEndian<quint32>(out, node.height());
+    appendLittleEndian<quint16>(out, states);
+    appendLittleEndian<quint8>(out, node.align());
+    appendLittleEndian<quint8>(out, node.checkState());
+    appendLittleEndian<quint8>(out, node.checkType());
+    appendLittleEndian<quint32>(out, 0); // Reserved
 }
 
 } // namespace
@@ -79,7 +71,7 @@ QByteArray TreeFileWriter::writeTree(const TreeNode &root)
     QByteArray out;
     out.reserve(16 + estimatedSize(root));
     out.append(magic());
-    append<quint32>(out, quint32(root.childCount()));
+    appendLittleEndian<quint32>(out, quint32(root.childCount()));
     for (const auto &top : root.children())
         appendNodeChunk(out, *top);
     return out;
