@@ -273,32 +273,26 @@ struct ScreenGrid
     std::unique_ptr<TaskTableModel> model;
     std::unique_ptr<QTableView> view;
 
-    bool open()
+    // Skips the benchmark with the reason when the grid cannot be built.
+    bool open(benchmark::State &state)
     {
-        store.setProgramFolder(benchDataFolder());
-        if (!store.openStore())
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            state.SkipWithError("needs a QApplication");
             return false;
+        }
+        store.setProgramFolder(benchDataFolder());
+        if (!store.openStore()) {
+            state.SkipWithError("store not open");
+            return false;
+        }
         TaskList &list = store.tasksQ();
         list.setStatement(statementFor(1, 0));
         list.open();
         list.last();
         model = std::make_unique<TaskTableModel>(list);
         view = std::make_unique<QTableView>();
-        view->setModel(model.get());
-        auto *delegate = new TaskGridDelegate(clock, view.get());
-        view->setItemDelegate(delegate);
-        view->setVerticalHeader(new TaskGridRowIndicator(view.get()));
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->setFont(delegate->cellFont());
-        view->horizontalHeader()->setFont(taskGridFont(8, false));
-        view->verticalHeader()->setDefaultSectionSize(18);
-        view->verticalHeader()->setFixedWidth(12);
-        view->setColumnHidden(TaskTableModel::TypeName, true);
-        const int widths[] = {44, 0, 64, 64, 64, 64, 400, 80, 64, 64, 180};
-        for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
-            if (widths[c] > 0)
-                view->setColumnWidth(c, widths[c]);
-        }
+        setUpTaskGrid(*view, *model, clock);
+        view->setColumnWidth(TaskTableModel::Task, 400);
         view->resize(1280, 800);
         view->setAttribute(Qt::WA_DontShowOnScreen);
         view->show();
@@ -318,15 +312,9 @@ struct ScreenGrid
 // One full screen of cells: the grid's viewport rendered as on screen.
 void BM_PaintScreen(benchmark::State &state)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        state.SkipWithError("needs a QApplication");
-        return;
-    }
     ScreenGrid grid;
-    if (!grid.open()) {
-        state.SkipWithError("store not open");
+    if (!grid.open(state))
         return;
-    }
     QWidget *viewport = grid.view->viewport();
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -342,15 +330,9 @@ BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond)->ComputeStatistics("min
 // choosing an order.
 void BM_RebuildAndPaintScreen(benchmark::State &state)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        state.SkipWithError("needs a QApplication");
-        return;
-    }
     ScreenGrid grid;
-    if (!grid.open()) {
-        state.SkipWithError("store not open");
+    if (!grid.open(state))
         return;
-    }
     TaskList &list = grid.store.tasksQ();
     const QString sql = statementFor(1, 0);
     QWidget *viewport = grid.view->viewport();

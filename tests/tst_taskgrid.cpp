@@ -174,17 +174,8 @@ private:
                 return false;
             fixture.addFixtureRows();
             model = new TaskTableModel(fixture.store.tasksQ(), &view);
-            view.setModel(model);
-            delegate = new TaskGridDelegate(fixture.clock, &view);
+            delegate = setUpTaskGrid(view, *model, fixture.clock);
             delegate->setColours({Black, White, MuteBg, DateMarkFore, White});
-            view.setItemDelegate(delegate);
-            view.setVerticalHeader(new TaskGridRowIndicator(&view));
-            view.verticalHeader()->setDefaultSectionSize(18);
-            view.verticalHeader()->setFixedWidth(12);
-            view.setSelectionBehavior(QAbstractItemView::SelectRows);
-            view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-            view.setEditTriggers(QAbstractItemView::NoEditTriggers);
-            view.setColumnHidden(TaskTableModel::TypeName, true);
             for (int c = 0; c < TaskTableModel::ColumnCount; ++c)
                 view.setColumnWidth(c, c == TaskTableModel::Task ? 120 : 64);
             QPalette palette = view.palette();

@@ -130,34 +130,7 @@ void MainWindow::buildLayout()
     m_grid = new QTableView(gridArea);
     m_grid->setObjectName(QStringLiteral("tasksDBGrid"));
     m_model = new TaskTableModel(m_frame->store().tasksQ(), this);
-    m_grid->setModel(m_model);
-    m_delegate = new TaskGridDelegate(m_clock, m_grid);
-    m_grid->setItemDelegate(m_delegate);
-    m_grid->setVerticalHeader(new TaskGridRowIndicator(m_grid));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setFrameShape(QFrame::NoFrame);
-    m_grid->setShowGrid(true);
-    m_grid->setWordWrap(false);
-    m_grid->setFont(m_delegate->cellFont());
-    m_grid->horizontalHeader()->setFont(taskGridFont(8, false));
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(18);
-    m_grid->verticalHeader()->setMinimumSectionSize(18);
-    m_grid->verticalHeader()->setFixedWidth(12);
-    m_grid->setColumnHidden(TaskTableModel::TypeName, true);
-    // TIME is five characters wide in the cell font; the others have fixed widths.
-    const int widths[TaskTableModel::ColumnCount] = {
-        5 * QFontMetrics(m_delegate->cellFont()).horizontalAdvance(QLatin1Char('0')) + 4,
-        0, 64, 64, 64, 64, 64, 80, 64, 64, 180};
-    for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
-        if (widths[c] > 0)
-            m_grid->setColumnWidth(c, widths[c]);
-    }
+    m_delegate = setUpTaskGrid(*m_grid, *m_model, m_clock);
     // The grid's current row and the list's current row move together.
     TaskList &list = m_frame->store().tasksQ();
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

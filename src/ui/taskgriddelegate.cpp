@@ -5,6 +5,7 @@
 #include "ui/tasktablemodel.h"
 
 #include <QAbstractItemView>
+#include <QTableView>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
@@ -138,4 +139,38 @@ void TaskGridRowIndicator::paintSection(QPainter *painter, const QRect &rect, in
         painter->drawPolygon(QPolygon({QPoint(x, y), QPoint(x + w, y + h / 2), QPoint(x, y + h)}));
     }
     painter->restore();
+}
+
+TaskGridDelegate *setUpTaskGrid(QTableView &view, TaskTableModel &model, const Clock &clock)
+{
+    view.setModel(&model);
+    auto *delegate = new TaskGridDelegate(clock, &view);
+    view.setItemDelegate(delegate);
+    view.setVerticalHeader(new TaskGridRowIndicator(&view));
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setShowGrid(true);
+    view.setWordWrap(false);
+    view.setFont(delegate->cellFont());
+    QHeaderView *titles = view.horizontalHeader();
+    titles->setFont(taskGridFont(8, false));
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setHighlightSections(false);
+    titles->setStretchLastSection(false);
+    view.verticalHeader()->setDefaultSectionSize(18);
+    view.verticalHeader()->setMinimumSectionSize(18);
+    view.verticalHeader()->setFixedWidth(12);
+    view.setColumnHidden(TaskTableModel::TypeName, true);
+    // TIME is five characters wide in the cell font; the others have fixed widths.
+    const int widths[TaskTableModel::ColumnCount] = {
+        5 * QFontMetrics(delegate->cellFont()).horizontalAdvance(QLatin1Char('0')) + 4,
+        0, 64, 64, 64, 64, 64, 80, 64, 64, 180};
+    for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
+        if (widths[c] > 0)
+            view.setColumnWidth(c, widths[c]);
+    }
+    return delegate;
 }

@@ -7,6 +7,8 @@
 #include <QStyledItemDelegate>
 
 class Clock;
+class QTableView;
+class TaskTableModel;
 
 // Tahoma at pointSize where it is installed, else the nearest sans-serif font (a condensed
 // sans of Tahoma's width first, then the desktop's sans-serif).
@@ -60,3 +62,8 @@ public:
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 };
+
+// Sets a table view up as the task grid over model: the delegate (returned, owned by the
+// view), the row indicator, whole-row multi-selection without editing, fonts, row height,
+// the hidden type-name column and the column widths.
+TaskGridDelegate *setUpTaskGrid(QTableView &view, TaskTableModel &model, const Clock &clock);
