@@ -3,6 +3,7 @@
 #include "store/dmydate.h"
 #include "store/storeerror.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 #include <QStringList>
@@ -18,6 +19,16 @@ QString columnList()
         return names.join(QStringLiteral(", "));
     }();
     return list;
+}
+
+QString withColumns(const QString &sql, const QString &columns)
+{
+    static const QRegularExpression from(QStringLiteral("\\sfrom\\s"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(sql);
+    if (!m.hasMatch() || !sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+        throw StoreError(QStringLiteral("Not a statement over the task table: %1").arg(sql));
+    return QStringLiteral("select ") + columns + sql.mid(m.capturedStart());
 }
 
 QVariant boundValue(const QVariant &v)

@@ -12,6 +12,11 @@ namespace RowIo {
 // "DATE, TIME, ..., TYPEKEY": the sixteen task columns in table order.
 QString columnList();
 
+// The statement with its column list replaced: "select <columns> from tasks where ..."
+// becomes "select " + columns + " from tasks where ...". Throws StoreError when the text
+// is not a SELECT with a from clause.
+QString withColumns(const QString &sql, const QString &columns);
+
 // A value as it is bound: dates as ISO texts, empty texts as '' (never NULL).
 QVariant boundValue(const QVariant &value);
 

@@ -6,7 +6,6 @@
 #include "store/storeerror.h"
 
 #include <QSqlError>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -44,16 +43,11 @@ void TaskList::setLookups(const ReferenceTable *types, const ReferenceTable *sta
 
 void TaskList::setStatement(const QString &sql, const QVariantList &params)
 {
-    static const QRegularExpression from(QStringLiteral("\\sfrom\\s"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = from.match(sql);
-    if (!m.hasMatch())
-        throw StoreError(QStringLiteral("Not a statement over the task table: %1").arg(sql));
-    m_sql = sql;
-    m_params = params;
     // The list keeps only the rowids in the statement's order; the columns are read later,
     // a page at a time, so opening costs one pass over the index and nothing more.
-    m_rowidSql = QStringLiteral("select rowid") + sql.mid(m.capturedStart());
+    m_rowidSql = RowIo::withColumns(sql, QStringLiteral("rowid"));
+    m_sql = sql;
+    m_params = params;
 }
 
 void TaskList::open()
@@ -236,14 +230,6 @@ int TaskList::indexOfRowid(qint64 rowid) const
         return -1;
     const auto it = std::find(m_rowids.begin(), m_rowids.end(), rowid);
     return it == m_rowids.end() ? -1 : int(it - m_rowids.begin());
-}
-
-const TaskRecord &TaskList::current() const
-{
-    if (isEditing())
-        return m_buffer;
-    m_currentCopy = recordAt(m_current);
-    return m_currentCopy;
 }
 
 void TaskList::setValue(TaskField field, const QVariant &value)

@@ -73,7 +73,7 @@ public:
     int indexOfRowid(qint64 rowid) const;
 
     // Field values of the current row (the edit buffer while editing).
-    const TaskRecord &current() const;
+    TaskRecord current() const { return recordAt(m_current); }
     QVariant value(TaskField field) const { return current().value(field); }
     QString text(TaskField field) const { return value(field).toString(); }
     QString displayValue(DisplayField field) const { return displayValueOf(current(), field); }
@@ -144,7 +144,6 @@ private:
     int m_disableCount = 0;
 
     mutable QHash<qint64, TaskRecord> m_cache;
-    mutable TaskRecord m_currentCopy;
 };
 
 // Keeps change notifications suspended for its lifetime, like a mutex locker holds its lock.

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -179,15 +178,12 @@ void TaskStore::disconnect()
 
 std::vector<StoredTask> TaskStore::selectRows(const QString &sql, const QVariantList &params)
 {
-    static const QRegularExpression from(QStringLiteral("\\sfrom\\s"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = from.match(sql);
-    if (!m_connected || !m.hasMatch())
-        throw StoreError(m_connected ? QStringLiteral("Not a task statement: %1").arg(sql)
-                                     : QStringLiteral("The task store is not open."));
+    if (!m_connected)
+        throw StoreError(QStringLiteral("The task store is not open."));
+    const QString rowsSql = RowIo::withColumns(sql, QStringLiteral("rowid, ") + RowIo::columnList());
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select rowid, ") + RowIo::columnList() + sql.mid(m.capturedStart())))
+    if (!q.prepare(rowsSql))
         throw StoreError(q.lastError().text());
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, RowIo::boundValue(params[i]));
