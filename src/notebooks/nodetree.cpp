@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -20,7 +22,11 @@ quint64 nextTreeId()
     return ++counter;
 }
 
+// What a visit asks of the walk that follows.
+enum class Walk { Continue, SkipChildren, Stop };
+
 // Visits the subtree under start (start itself excluded) in tree order without recursion.
+// f returns a Walk, or a bool: true to go on, false to stop.
 template<typename F>
 void walk(TreeNode *start, F &&f)
 {
@@ -32,9 +38,14 @@ void walk(TreeNode *start, F &&f)
             continue;
         }
         TreeNode *child = node->child(next++);
-        if (!f(child))
+        Walk step;
+        if constexpr (std::is_same_v<decltype(f(child)), Walk>)
+            step = f(child);
+        else
+            step = f(child) ? Walk::Continue : Walk::Stop;
+        if (step == Walk::Stop)
             return;
-        if (child->childCount() > 0)
+        if (step == Walk::Continue && child->childCount() > 0)
             stack.push_back({child, 0});
     }
 }
@@ -143,19 +154,12 @@ std::vector<TreeNode *> NodeTree::selectedTopmost() const
 {
     // Walking in tree order, a selected node's subtree is skipped as a whole.
     std::vector<TreeNode *> nodes;
-    std::vector<std::pair<TreeNode *, int>> stack{{m_root.get(), 0}};
-    while (!stack.empty()) {
-        auto &[node, next] = stack.back();
-        if (next >= node->childCount()) {
-            stack.pop_back();
-            continue;
-        }
-        TreeNode *child = node->child(next++);
-        if (child->isSelected())
-            nodes.push_back(child);
-        else if (child->childCount() > 0)
-            stack.push_back({child, 0});
-    }
+    walk(m_root.get(), [&](TreeNode *node) {
+        if (!node->isSelected())
+            return Walk::Continue;
+        nodes.push_back(node);
+        return Walk::SkipChildren;
+    });
     return nodes;
 }
 
