@@ -261,7 +261,7 @@ private slots:
     void damagedStoreKeepsTheRestOfStartUp()
     {
         FrameFixture f;
-        f.writeIni("[General]\r\nlastLaunchDate=01.03.26\r\n");
+        f.writeIni("[General]\r\nlastLaunchDate=01.03.26\r\nOrderBy=3\r\nfEasyMode=1\r\n");
         QDir().mkpath(f.folder + QStringLiteral("Data"));
         QFile db(f.folder + QStringLiteral("Data/vexilor.db"));
         QVERIFY(db.open(QIODevice::WriteOnly));
@@ -277,6 +277,9 @@ private slots:
         frame->close();
         // The day was not prepared, so the next start still prepares it.
         QCOMPARE(f.iniValue("General", "lastLaunchDate"), QStringLiteral("01.03.26"));
+        // The order and view the user chose are kept for the start that can open the store.
+        QCOMPARE(f.iniValue("General", "OrderBy"), QStringLiteral("3"));
+        QCOMPARE(f.iniValue("General", "fEasyMode"), QStringLiteral("1"));
         QVERIFY(f.view.steps.contains("saveNotebooks"));
         QFile check(f.folder + QStringLiteral("Data/vexilor.db"));
         QVERIFY(check.open(QIODevice::ReadOnly));

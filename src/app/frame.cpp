@@ -127,9 +127,6 @@ void Frame::close()
     guarded([&] { m_store.closeStore(); });
     m_store.disconnect();
 
-    m_settings.OrderBy = m_orderMode;
-    if (m_checkedView)
-        m_settings.fEasyMode = *m_checkedView == ViewMode::Easy;
     for (const auto &[flag, setting] : kStoredHideFlags)
         m_settings.*setting = m_hideFlags.*flag;
 
@@ -200,7 +197,7 @@ void Frame::selectOrderMode(int mode)
     buildTaskQuery(m_orderText);
     m_view.checkOrderItem(mode);
     m_store.tasksQ().last();
-    m_orderMode = mode;
+    m_settings.OrderBy = mode;
 }
 
 void Frame::applyView(ViewMode view)

@@ -50,7 +50,7 @@ public:
     // List order and view.
     void selectOrderMode(int mode);
     void applyView(ViewMode view);
-    int orderMode() const { return m_orderMode; }
+    int orderMode() const { return m_settings.OrderBy; }
     const QString &orderText() const { return m_orderText; }
     const HideFlags &hideFlags() const { return m_hideFlags; }
     std::optional<ViewMode> checkedView() const { return m_checkedView; }
@@ -91,7 +91,6 @@ private:
     bool m_closed = false;
     bool m_dayPrepared = false; // today has been prepared in this run
     int m_dailyRuns = 0;
-    int m_orderMode = 1;
     QString m_orderText;
     HideFlags m_hideFlags;
     std::optional<ViewMode> m_checkedView;
