@@ -1,3 +1,4 @@
+#include "sqlitefile.h"
 #include "storefixture.h"
 
 #include "store/dmydate.h"
@@ -5,6 +6,7 @@
 #include "store/schema.h"
 #include "store/storeerror.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -371,6 +373,181 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), garbage);
+    }
+
+    // A table that lost a column (a hand edit, an older file) gets it back, empty, and the
+    // list reads every row of it.
+    void missingColumnIsAdded_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("tasks text") << "tasks" << "PROJECT";
+        QTest::newRow("tasks indexed") << "tasks" << "TYPEKEY";
+        QTest::newRow("tasks number") << "tasks" << "PROCENT";
+        QTest::newRow("clipboard key") << "clipbrd" << "KEY";
+        QTest::newRow("type mark") << "en_type" << "MARK";
+    }
+    void missingColumnIsAdded()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.store->disconnect();
+        const QString path = f.store->databasePath();
+        QVERIFY(SqliteFile::addTasks(path, 3, f.clock.today()));
+        QVERIFY(SqliteFile::dropColumn(path, table, column));
+
+        QSignalSpy notices(f.store.get(), &TaskStore::notice);
+        QVERIFY(f.open());
+        QVERIFY(f.prompter.errors.isEmpty());
+        QCOMPARE(notices.size(), 1);
+        const QString notice = notices[0][0].toString();
+        QVERIFY2(notice.contains(table + QLatin1Char('.') + column) && notice.contains(QStringLiteral("vexilor.db")),
+                 qPrintable(notice));
+        f.openAllTasks();
+        QCOMPARE(f.list().count(), 3);
+        QCOMPARE(f.list().recordAt(2).task, QStringLiteral("task 2"));
+        QCOMPARE(f.store->typeKeyQ().rows().size(), 46);
+        // The next opening finds nothing to add.
+        f.store->disconnect();
+        notices.clear();
+        QVERIFY(f.open());
+        QVERIFY(notices.isEmpty());
+    }
+
+    // A table that exists but cannot take the column it lacks is refused with a message,
+    // and nothing in the file is changed.
+    void tableThatCannotTakeAColumnIsRefused()
+    {
+        StoreFixture f;
+        const QString path = f.folder + QStringLiteral("Data/vexilor.db");
+        QVERIFY(QDir().mkpath(f.folder + QStringLiteral("Data")));
+        QVERIFY(SqliteFile::with(path, [](QSqlDatabase &db) {
+            return SqliteFile::exec(db, QStringLiteral("create virtual table tasks using fts5(DATE, TIME, TASK)"));
+        }));
+        QVERIFY(!f.open());
+        QCOMPARE(f.prompter.errors.size(), 1);
+        const QString error = f.prompter.errors[0];
+        QVERIFY2(error.contains(QStringLiteral("vexilor.db")) && error.contains(QStringLiteral("tasks"))
+                     && error.contains(QStringLiteral("cannot be added")),
+                 qPrintable(error));
+        QVERIFY(!f.list().isOpen());
+        QStringList tables;
+        QVERIFY(SqliteFile::with(path, [&](QSqlDatabase &db) {
+            tables = db.tables();
+            return true;
+        }));
+        QVERIFY2(!tables.contains(QStringLiteral("clipbrd")) && !tables.contains(QStringLiteral("priority")),
+                 qPrintable(tables.join(QLatin1Char(' '))));
+    }
+
+    // What opening did to a file that was not a complete task database is told.
+    void openingTellsWhatItCreated_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("no file") << "none" << "not found: a new one was created";
+        QTest::newRow("zero-length file") << "empty" << "was an empty file: its tables were created";
+        QTest::newRow("one table lost") << "drop ru_event" << "lacked the tables ru_event: they were created";
+    }
+    void openingTellsWhatItCreated()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, notice);
+        StoreFixture f;
+        const QString path = f.folder + QStringLiteral("Data/vexilor.db");
+        if (setup == QLatin1String("empty")) {
+            QVERIFY(QDir().mkpath(f.folder + QStringLiteral("Data")));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (setup.startsWith(QLatin1String("drop "))) {
+            QVERIFY(f.open());
+            f.store->disconnect();
+            QVERIFY(SqliteFile::with(path, [&](QSqlDatabase &db) {
+                return SqliteFile::exec(db, QStringLiteral("drop table ") + setup.mid(5));
+            }));
+        }
+        QSignalSpy notices(f.store.get(), &TaskStore::notice);
+        QVERIFY(f.open());
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0][0].toString().contains(notice), qPrintable(notices[0][0].toString()));
+        for (const QString &table : Schema::tableNames())
+            QVERIFY(f.store->database().tables().contains(table));
+        QCOMPARE(f.store->stateKeyQ().rows().isEmpty(), false);
+    }
+
+    // A damaged page of the table: its rows read empty, are marked, cannot be edited or
+    // written back, and the failure is said once; every other row works as before.
+    void damagedRowsReadEmptyAndAreNeverWritten()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.store->disconnect();
+        const QString path = f.store->databasePath();
+        const int count = 600;
+        QVERIFY(SqliteFile::addTasks(path, count, f.clock.today()));
+        QVERIFY(SqliteFile::damageLeafPage(path, QStringLiteral("tasks"), 20));
+
+        QVERIFY(f.open());
+        QSignalSpy failures(f.store.get(), &TaskStore::readFailed);
+        f.openAllTasks();
+        QCOMPARE(f.list().count(), count); // the index is intact
+        int unreadable = 0, firstUnreadable = -1, firstReadable = -1;
+        for (int i = 0; i < count; ++i) {
+            const TaskRecord r = f.list().recordAt(i);
+            if (f.list().isUnreadable(i)) {
+                QCOMPARE(r, TaskRecord());
+                if (unreadable++ == 0)
+                    firstUnreadable = i;
+            } else {
+                QCOMPARE(r.task, QStringLiteral("task %1").arg(i));
+                if (firstReadable < 0 && firstUnreadable >= 0)
+                    firstReadable = i;
+            }
+        }
+        // Only the rows on the damaged page, not the whole page of the cache around them.
+        QVERIFY2(unreadable > 0 && unreadable < 20, qPrintable(QString::number(unreadable)));
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures[0][0].toString().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(failures[0][0].toString()));
+
+        f.list().setCurrentIndex(firstUnreadable);
+        QVERIFY_THROWS_EXCEPTION(StoreError, f.list().edit());
+        QCOMPARE(f.list().state(), TaskList::State::Browse);
+        QVERIFY(f.list().isUnreadable(firstUnreadable));
+
+        f.list().setCurrentIndex(firstReadable);
+        f.list().edit();
+        f.list().setText(TaskField::Comment, QStringLiteral("still editable"));
+        f.list().post();
+        f.list().refresh();
+        QCOMPARE(f.list().recordAt(firstReadable).comment, QStringLiteral("still editable"));
+        QCOMPARE(failures.size(), 1); // said once, also after the refresh
+
+        // A one-off statement never takes a partial answer for the whole.
+        QVERIFY_THROWS_EXCEPTION(StoreError, f.store->selectRows(QStringLiteral("select * from tasks")));
+    }
+
+    // A damaged page of the index the list reads its rows by: the rows read until then are
+    // the list, and the failure is said.
+    void damagedIndexKeepsTheRowsRead()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.store->disconnect();
+        const QString path = f.store->databasePath();
+        const int count = 3000;
+        QVERIFY(SqliteFile::addTasks(path, count, f.clock.today()));
+        QVERIFY(SqliteFile::damageLeafPage(path, QStringLiteral("tasks_list_order"), 2));
+
+        QVERIFY(f.open());
+        QSignalSpy failures(f.store.get(), &TaskStore::readFailed);
+        f.openAllTasks();
+        QVERIFY(f.list().isOpen());
+        QVERIFY2(f.list().count() > 0 && f.list().count() < count, qPrintable(QString::number(f.list().count())));
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(f.list().recordAt(0).task, QStringLiteral("task 0"));
     }
 
     void postIsDurableAcrossSigkill()

@@ -31,12 +31,31 @@ QString columnSql(const ColumnDef &c)
     return name;
 }
 
-QString taskColumnsSql()
+// One column of a table: its name and its definition for CREATE TABLE and ADD COLUMN.
+struct TableColumn
 {
-    QStringList cols;
-    for (const ColumnDef &c : taskColumns())
-        cols << columnSql(c);
-    return cols.join(QStringLiteral(", "));
+    QString name;
+    QString sql;
+};
+
+QList<TableColumn> tableColumns(const QString &table)
+{
+    const auto text = [](const char *name) {
+        return TableColumn{QString::fromLatin1(name),
+                           QString::fromLatin1(name) + QStringLiteral(" TEXT NOT NULL DEFAULT '' COLLATE RTRIM")};
+    };
+    QList<TableColumn> columns;
+    if (table == QLatin1String("tasks") || table == QLatin1String("clipbrd")) {
+        for (const ColumnDef &c : taskColumns())
+            columns.append({QString::fromLatin1(c.name), columnSql(c)});
+        if (table == QLatin1String("clipbrd"))
+            columns.append(text("KEY"));
+        return columns;
+    }
+    columns = {text("KEY"), text("NAME")};
+    if (table.endsWith(QLatin1String("_type")))
+        columns.append(text("MARK"));
+    return columns;
 }
 
 bool isReferenceTable(const QString &table)
@@ -72,6 +91,22 @@ void addMissingIndexes(QSqlDatabase &db, const QStringList &tables)
     }
 }
 
+// The column names of an existing table, as the file declares them.
+QStringList columnNames(QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name is one of the program's own fixed names, never user input.
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        throw StoreError(q.lastError().text());
+    QStringList names;
+    while (q.next())
+        names << q.value(1).toString();
+    if (q.lastError().isValid())
+        throw StoreError(q.lastError().text());
+    return names;
+}
+
 void exec(QSqlQuery &q, const QString &sql)
 {
     if (!q.exec(sql))
@@ -92,19 +127,10 @@ const QStringList &tableNames()
 
 QString createStatement(const QString &table)
 {
-    const QString key = QStringLiteral("KEY TEXT NOT NULL DEFAULT '' COLLATE RTRIM");
-    const QString name = QStringLiteral("NAME TEXT NOT NULL DEFAULT '' COLLATE RTRIM");
-    QString columns;
-    if (table == QLatin1String("tasks"))
-        columns = taskColumnsSql();
-    else if (table == QLatin1String("clipbrd"))
-        columns = taskColumnsSql() + QStringLiteral(", ") + key;
-    else if (table.endsWith(QLatin1String("_type")))
-        columns = key + QStringLiteral(", ") + name
-                + QStringLiteral(", MARK TEXT NOT NULL DEFAULT '' COLLATE RTRIM");
-    else
-        columns = key + QStringLiteral(", ") + name;
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns);
+    QStringList columns;
+    for (const TableColumn &c : tableColumns(table))
+        columns << c.sql;
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", ")));
 }
 
 QList<ReferenceRow> shippedRows(const QString &table)
@@ -129,26 +155,47 @@ QList<ReferenceRow> shippedRows(const QString &table)
     return rows;
 }
 
-void createMissingTables(QSqlDatabase &db)
+SchemaChanges createMissingTables(QSqlDatabase &db)
 {
     const QStringList existing = db.tables();
-    QStringList missing;
+    SchemaChanges changes;
+    QStringList present;
     for (const QString &table : tableNames()) {
-        if (!existing.contains(table, Qt::CaseInsensitive))
-            missing << table;
+        if (existing.contains(table, Qt::CaseInsensitive))
+            present << table;
+        else
+            changes.createdTables << table;
     }
-    QStringList present = tableNames();
-    for (const QString &table : missing)
-        present.removeAll(table);
-    addMissingIndexes(db, present);
-    if (missing.isEmpty())
-        return;
+    // Columns a table of an older or hand-edited file lacks. Every column has a default, so
+    // adding it keeps every row; a file that cannot take it is refused as a whole, since the
+    // statements of the task list name every column.
+    QStringList additions;
+    for (const QString &table : present) {
+        const QStringList have = columnNames(db, table);
+        for (const TableColumn &c : tableColumns(table)) {
+            if (!have.contains(c.name, Qt::CaseInsensitive)) {
+                changes.addedColumns << table + QLatin1Char('.') + c.name;
+                additions << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, c.sql);
+            }
+        }
+    }
+    if (changes.createdTables.isEmpty() && additions.isEmpty()) {
+        addMissingIndexes(db, present);
+        return changes;
+    }
 
     if (!db.transaction())
         throw StoreError(db.lastError().text());
     try {
         QSqlQuery q(db);
-        for (const QString &table : missing) {
+        for (qsizetype i = 0; i < additions.size(); ++i) {
+            if (!q.exec(additions[i])) {
+                const QStringList where = changes.addedColumns[i].split(QLatin1Char('.'));
+                throw StoreError(QStringLiteral("The table %1 has no column %2, and the column cannot be added: %3")
+                                     .arg(where[0], where[1], q.lastError().text()));
+            }
+        }
+        for (const QString &table : changes.createdTables) {
             exec(q, createStatement(table));
             for (const QString &index : indexStatements(table))
                 exec(q, index);
@@ -176,6 +223,8 @@ void createMissingTables(QSqlDatabase &db)
     }
     if (!db.commit())
         throw StoreError(db.lastError().text());
+    addMissingIndexes(db, present);
+    return changes;
 }
 
 } // namespace Schema

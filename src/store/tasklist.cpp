@@ -83,6 +83,7 @@ void TaskList::closeRows()
     m_state = State::Inactive;
     m_rowids.clear();
     m_cache.clear();
+    m_unreadable.clear();
     m_buffer = {};
     m_insertedUnposted = false;
     m_current = -1;
@@ -101,6 +102,11 @@ void TaskList::readRowids()
         ids.push_back(q.value(0).toLongLong());
     m_rowids = std::move(ids);
     m_cache.clear();
+    m_unreadable.clear();
+    // NOTE: next() returns false both at the end and on an error (a damaged page): only
+    // lastError() tells them apart. The rows read until then are the list.
+    if (q.lastError().isValid())
+        emit readFailed(q.lastError().text());
 }
 
 QSqlQuery TaskList::prepared(const QString &sql) const
@@ -246,13 +252,20 @@ TaskRecord TaskList::recordAt(int index) const
         return m_buffer;
     const qint64 rowid = m_rowids[size_t(index)];
     auto it = m_cache.constFind(rowid);
-    if (it == m_cache.constEnd()) {
+    if (it == m_cache.constEnd() && !m_unreadable.contains(rowid)) {
         fetchPageAround(index);
         it = m_cache.constFind(rowid);
         if (it == m_cache.constEnd())
-            return {}; // deleted by a statement since the list was read
+            return {}; // deleted by a statement since the list was read, or unreadable
     }
-    return *it;
+    return it == m_cache.constEnd() ? TaskRecord() : *it;
+}
+
+bool TaskList::isUnreadable(int index) const
+{
+    if (index < 0 || index >= count() || (index == m_current && isEditing()))
+        return false;
+    return m_unreadable.contains(m_rowids[size_t(index)]);
 }
 
 void TaskList::fetchPageAround(int index) const
@@ -261,16 +274,45 @@ void TaskList::fetchPageAround(int index) const
         m_cache.clear();
     const int start = std::max(0, std::min(index - kPageLead, count() - kPageSize));
     const int end = std::min(count(), start + kPageSize);
-    QSqlQuery q = prepared(m_pageSql);
-    int bound = 0;
-    for (int i = start; i < end; ++i)
-        q.bindValue(bound++, m_rowids[size_t(i)]);
-    while (bound < kPageSize)
-        q.bindValue(bound++, qint64(0));
-    if (!q.exec())
-        throw StoreError(q.lastError().text());
-    while (q.next())
-        m_cache.insert(q.value(0).toLongLong(), RowIo::readRecord(q, 1));
+    std::vector<qint64> page;
+    for (int i = start; i < end; ++i) {
+        const qint64 rowid = m_rowids[size_t(i)];
+        if (rowid != 0 && !m_unreadable.contains(rowid))
+            page.push_back(rowid);
+    }
+    QString error;
+    if (fetchRows(page, &error))
+        return;
+    // Something on the page cannot be read. Each row not read yet is tried on its own, so
+    // that only the rows that really sit on a damaged part of the file stay blank.
+    for (const qint64 rowid : page) {
+        if (!m_cache.contains(rowid) && !fetchRows({rowid}, nullptr))
+            m_unreadable.insert(rowid);
+    }
+    emit readFailed(error);
+}
+
+bool TaskList::fetchRows(const std::vector<qint64> &rowids, QString *error) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(m_pageSql);
+    if (ok) {
+        int bound = 0;
+        for (const qint64 rowid : rowids)
+            q.bindValue(bound++, rowid);
+        while (bound < kPageSize)
+            q.bindValue(bound++, qint64(0));
+        ok = q.exec();
+    }
+    if (ok) {
+        while (q.next())
+            m_cache.insert(q.value(0).toLongLong(), RowIo::readRecord(q, 1));
+        ok = !q.lastError().isValid();
+    }
+    if (!ok && error)
+        *error = q.lastError().text();
+    return ok;
 }
 
 QString TaskList::displayValueOf(const TaskRecord &record, DisplayField field) const
@@ -316,7 +358,12 @@ void TaskList::edit()
         insert();
         return;
     }
-    m_buffer = recordAt(m_current);
+    const TaskRecord record = recordAt(m_current);
+    // A row that could not be read holds no values to edit, and writing the empty buffer
+    // back would wipe it.
+    if (isUnreadable(m_current))
+        throw StoreError(QStringLiteral("This task cannot be read from the file, so it cannot be changed."));
+    m_buffer = record;
     m_state = State::Edit;
 }
 
@@ -386,6 +433,7 @@ void TaskList::remove()
         emit rowAboutToBeRemoved(index);
     m_rowids.erase(m_rowids.begin() + index);
     m_cache.remove(rowid);
+    m_unreadable.remove(rowid);
     m_current = std::min(index, count() - 1);
     m_eof = m_rowids.empty();
     if (!controlsDisabled()) {

@@ -3,6 +3,7 @@
 #include "store/taskrecord.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,7 +26,9 @@ enum class DisplayField { TypeMark, TypeName, PriorityName, StateName };
 // refreshed or reopened, even when the new values would sort or filter it elsewhere.
 //
 // Every post writes one row in its own transaction and is on disk when post() returns.
-// Engine errors throw StoreError.
+// Engine errors of commands throw StoreError. Reading never throws: a row whose contents
+// cannot be read (a damaged page of the file) reads as empty, is marked unreadable and can
+// never be edited or written back, and readFailed() says why.
 class TaskList : public QObject
 {
     Q_OBJECT
@@ -81,11 +84,14 @@ public:
     void setText(TaskField field, const QString &value) { setValue(field, value); }
 
     // A row by list index, as the grid paints it (the edit buffer for the current row).
+    // Never throws; a row that cannot be read comes back empty.
     TaskRecord recordAt(int index) const;
+    // Whether the row's contents could not be read from the file.
+    bool isUnreadable(int index) const;
     QString displayValueOf(const TaskRecord &record, DisplayField field) const;
 
     void insert(); // a new row before the current one; runs the after-insert hook
-    void edit();   // on an empty list this inserts instead
+    void edit();   // on an empty list this inserts instead; refuses an unreadable row
     void post();   // before-post hook, write, after-post hook
     void cancel();
     void remove(); // deletes the current row
@@ -111,11 +117,15 @@ signals:
     void rowRemoved(int index);
     void rowChanged(int index);
     void currentChanged(int index);
+    // Reading rows met an engine error (the statement's rows or a page of contents). The
+    // rows read up to then are kept; the others are left out or marked unreadable.
+    void readFailed(const QString &engineText) const;
 
 private:
     void requireOpen() const;
     void requireEditing() const;
     void fetchPageAround(int index) const;
+    bool fetchRows(const std::vector<qint64> &rowids, QString *error) const;
     QSqlQuery prepared(const QString &sql) const;
     void bindParams(QSqlQuery &q, const QVariantList &params) const;
     void readRowids();
@@ -144,6 +154,7 @@ private:
     int m_disableCount = 0;
 
     mutable QHash<qint64, TaskRecord> m_cache;
+    mutable QSet<qint64> m_unreadable;
 };
 
 // Keeps change notifications suspended for its lifetime, like a mutex locker holds its lock.

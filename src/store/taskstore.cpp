@@ -49,6 +49,16 @@ TaskStore::TaskStore(const Clock &clock, Prompter &prompter, QObject *parent)
     m_tasks->afterInsert = [this](TaskList &list) { afterInsert(list); };
     m_tasks->beforePost = [this](TaskList &list) { beforePost(list); };
     m_tasks->afterPost = [this](TaskList &list) { afterPost(list); };
+    for (const TaskList *list : {m_tasks.get(), m_clipboard.get()}) {
+        connect(list, &TaskList::readFailed, this, [this](const QString &engineText) {
+            if (m_readFailureShown)
+                return;
+            m_readFailureShown = true;
+            emit readFailed(QStringLiteral("Some tasks cannot be read from %1:\n%2\n"
+                                           "They are shown empty and are left as they are in the file.")
+                                .arg(QDir::toNativeSeparators(databasePath()), engineText));
+        });
+    }
     const QDate today = m_clock.today();
     m_range.set(today, addDays(1, today));
 }
@@ -83,7 +93,9 @@ void TaskStore::connectDatabase()
     const QString path = databasePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw StoreError(QStringLiteral("Cannot create the folder %1").arg(QFileInfo(path).absolutePath()));
-    const bool exists = QFileInfo::exists(path);
+    const QFileInfo info(path);
+    const bool exists = info.exists();
+    const qint64 size = info.size();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (exists) {
         // An existing file is opened for reading and writing only, never created anew.
@@ -101,13 +113,34 @@ void TaskStore::connectDatabase()
     execPragma(m_db, QStringLiteral("PRAGMA busy_timeout = 3000"));
     execPragma(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
     execPragma(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
-    Schema::createMissingTables(m_db);
+    reportSchemaChanges(Schema::createMissingTables(m_db), exists, size);
     m_tasks->setDatabase(m_db);
     m_clipboard->setDatabase(m_db);
 }
 
+void TaskStore::reportSchemaChanges(const Schema::SchemaChanges &changes, bool existed, qint64 size)
+{
+    const QString file = QDir::toNativeSeparators(databasePath());
+    if (!existed) {
+        emit notice(tr("Task database \"%1\" not found: a new one was created.").arg(file));
+        return;
+    }
+    if (changes.createdTables.size() == Schema::tableNames().size()) {
+        emit notice(size == 0 ? tr("Task database \"%1\" was an empty file: its tables were created.").arg(file)
+                              : tr("Task database \"%1\" held no task tables: they were created.").arg(file));
+        return;
+    }
+    if (!changes.createdTables.isEmpty())
+        emit notice(tr("Task database \"%1\" lacked the tables %2: they were created.")
+                        .arg(file, changes.createdTables.join(QStringLiteral(", "))));
+    if (!changes.addedColumns.isEmpty())
+        emit notice(tr("Task database \"%1\" lacked the columns %2: they were added, empty in every row.")
+                        .arg(file, changes.addedColumns.join(QStringLiteral(", "))));
+}
+
 bool TaskStore::openStore()
 {
+    m_readFailureShown = false;
     closeStore();
     disconnect();
     QString failure;
@@ -192,6 +225,9 @@ std::vector<StoredTask> TaskStore::selectRows(const QString &sql, const QVariant
     std::vector<StoredTask> rows;
     while (q.next())
         rows.push_back({q.value(0).toLongLong(), RowIo::readRecord(q, 1)});
+    if (q.lastError().isValid())
+        throw StoreError(QStringLiteral("Cannot read the tasks from %1:\n%2")
+                             .arg(QDir::toNativeSeparators(databasePath()), q.lastError().text()));
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/activerange.h"
 #include "store/referencetable.h"
+#include "store/schema.h"
 #include "store/tasklist.h"
 
 #include <QObject>
@@ -41,9 +42,10 @@ public:
     void setAutoRemind(bool on) { m_autoRemind = on; }
 
     // Opens the connection and every query. A missing database file is created with its
-    // tables and reference rows; an existing one is never recreated or overwritten. When
-    // the connection cannot be made, the prompter shows why and every query stays closed;
-    // returns whether the store is open.
+    // tables and reference rows; an existing one is never recreated or overwritten, but
+    // gets the tables and columns it lacks (each said in a notice). When the connection
+    // cannot be made, the prompter shows why and every query stays closed; returns whether
+    // the store is open.
     bool openStore();
     // Posts a row being edited, then closes every query (the connection stays).
     void closeStore();
@@ -70,7 +72,8 @@ public:
     static bool isEditing(const TaskList &list) { return list.isEditing(); }
 
     // A one-off SELECT over one table ("select * from tasks where ..."): every row with its
-    // rowid. Parameters bind by position (QDate or QString). Runs no hook.
+    // rowid. Parameters bind by position (QDate or QString). Runs no hook. A row that
+    // cannot be read throws StoreError: a partial answer is never taken for the whole.
     std::vector<StoredTask> selectRows(const QString &sql, const QVariantList &params = {});
     // A one-off UPDATE or DELETE; returns the number of rows it changed. Runs no hook; the
     // caller refreshes tasksQ afterwards.
@@ -80,8 +83,15 @@ public:
 
     QSqlDatabase database() const { return m_db; }
 
+signals:
+    // A line for the message pad: what opening the store changed in the file.
+    void notice(const QString &line);
+    // The task list met rows it cannot read; said once for each opening of the store.
+    void readFailed(const QString &message);
+
 private:
     void connectDatabase();
+    void reportSchemaChanges(const Schema::SchemaChanges &changes, bool existed, qint64 size);
     void installHooks();
     void afterInsert(TaskList &list);
     void beforePost(TaskList &list);
@@ -96,6 +106,7 @@ private:
     int m_language = 0;
     bool m_autoRemind = true;
     int m_openAttempts = 0;
+    bool m_readFailureShown = false;
     QString m_pendingTime;
     ActiveRange m_range;
     ReferenceTable m_types, m_states, m_events, m_priorities;
