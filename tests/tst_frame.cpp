@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "sqlitefile.h"
 
 #include "app/frame.h"
 #include "app/frameview.h"
@@ -37,10 +38,16 @@ public:
     void applyLanguage(int) override { steps << "language"; }
     void startTimer() override { steps << "startTimer"; }
     void stopTimer() override { steps << "stopTimer"; }
-    void saveNotebooks() override { steps << "saveNotebooks"; }
+    void saveNotebooks() override
+    {
+        steps << "saveNotebooks";
+        if (!saveFailure.isEmpty())
+            throw StoreError(saveFailure);
+    }
     void saveDayLog() override { steps << "saveDayLog"; }
 
     QStringList steps;
+    QString saveFailure; // when set, saving the notebooks fails with this text
 };
 
 struct FrameFixture
@@ -299,6 +306,74 @@ private slots:
         QCOMPARE(list.text(TaskField::RemindFlag), QString()); // not armed with the setting off
         frame->close();
         QCOMPARE(f.iniValue("General", "fAutoRemind"), QStringLiteral("0"));
+    }
+
+    // The grid meets a damaged page of today's rows: one box, naming the file, after the
+    // paint that met it, and a line in the message pad; the list stays open.
+    void damagedRowsAreToldOnce()
+    {
+        FrameFixture f;
+        {
+            auto first = f.start();
+            first->close();
+        }
+        const QString path = f.folder + QStringLiteral("Data/vexilor.db");
+        QVERIFY(SqliteFile::addTasks(path, 600, f.clock.today()));
+        QVERIFY(SqliteFile::damageLeafPage(path, QStringLiteral("tasks"), 20));
+        f.writeIni("[Filter]\r\nfHideDone=0\r\n");
+        auto frame = f.start();
+        TaskList &list = frame->store().tasksQ();
+        QVERIFY(list.isOpen());
+        QCOMPARE(list.count(), 600);
+        for (int i = 0; i < list.count(); ++i)
+            list.recordAt(i); // as the grid paints every row
+        QVERIFY(f.prompter.errors.isEmpty()); // not inside the paint
+        QCoreApplication::processEvents();
+        QCOMPARE(f.prompter.errors.size(), 1);
+        QVERIFY2(f.prompter.errors[0].contains(QDir::toNativeSeparators(path)), qPrintable(f.prompter.errors[0]));
+        QVERIFY(frame->pad().lines().contains(QString(f.prompter.errors[0]).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        QVERIFY(list.isOpen());
+    }
+
+    // An unattended shut-down shows no box: its errors go to Logs/shutdown-errors.txt, and
+    // the next start tells them in the message pad, once.
+    void unattendedShutdownErrorsAreToldAtNextStart()
+    {
+        FrameFixture f;
+        auto frame = f.start();
+        f.view.saveFailure = QStringLiteral("No space left on device: goals.dat");
+        frame->close(Frame::CloseMode::Unattended);
+        QVERIFY(f.prompter.errors.isEmpty());
+        const QString log = f.folder + QStringLiteral("Logs/shutdown-errors.txt");
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("No space left on device: goals.dat"));
+        file.close();
+        frame.reset();
+
+        f.view.saveFailure.clear();
+        frame = f.start();
+        const QStringList lines = frame->pad().lines();
+        QVERIFY2(lines.size() >= 3 && lines[0].contains(QStringLiteral("last shut-down"))
+                     && lines[2] == QStringLiteral("No space left on device: goals.dat"),
+                 qPrintable(lines.join(QLatin1Char('|'))));
+        QVERIFY(!QFile::exists(log));
+        QVERIFY(QFile::exists(f.folder + QStringLiteral("Logs/shutdown-errors.seen.txt")));
+        frame->close();
+        frame = f.start();
+        QVERIFY(!frame->pad().lines().join(QLatin1Char('|')).contains(QStringLiteral("last shut-down")));
+        QVERIFY(f.prompter.errors.isEmpty());
+    }
+
+    // A close by the user still shows its errors in boxes.
+    void attendedCloseShowsErrors()
+    {
+        FrameFixture f;
+        auto frame = f.start();
+        f.view.saveFailure = QStringLiteral("No space left on device: goals.dat");
+        frame->close();
+        QCOMPARE(f.prompter.errors, QStringList{f.view.saveFailure});
+        QVERIFY(!QFile::exists(f.folder + QStringLiteral("Logs/shutdown-errors.txt")));
     }
 };
 

@@ -7,6 +7,9 @@
 #include "store/storeerror.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cstdio>
 
 namespace {
 
@@ -27,9 +30,17 @@ constexpr std::pair<bool HideFlags::*, bool Settings::*> kStoredHideFlags[] = {
 Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompter,
              FrameView &view, QObject *parent)
     : QObject(parent), m_clock(clock), m_prompter(prompter), m_view(view),
-      m_settings(defaultSettings(programFolder)), m_store(clock, prompter)
+      m_settings(defaultSettings(programFolder)), m_store(clock, m_prompter)
 {
     m_store.setProgramFolder(programFolder);
+    connect(&m_store, &TaskStore::notice, &m_pad, &MessagePad::addLine);
+    connect(&m_store, &TaskStore::readFailed, this, [this](const QString &message) {
+        m_pad.addLine(message);
+        // NOTE: the list meets a damaged row while the grid paints it; the box waits for
+        // the event loop, since a modal loop inside a paint event would paint again.
+        QMetaObject::invokeMethod(this, [this, message] { m_prompter.error(message); },
+                                  Qt::QueuedConnection);
+    });
     m_orderText = QString::fromLatin1(orderModeInfo(1).orderText);
 }
 
@@ -74,6 +85,7 @@ void Frame::create()
         m_view.applySettingsToMenus(m_settings);
     });
     runStep(m_steps.preparePad);
+    reportLastShutdownErrors();
 
     m_store.activeRange().set(today, addDays(1, today));
     guarded([&] { m_store.openStore(); });
@@ -118,11 +130,13 @@ void Frame::firstShow()
     m_firstShow = false;
 }
 
-void Frame::close()
+void Frame::close(CloseMode mode)
 {
     if (m_closed)
         return;
     m_closed = true;
+    if (mode == CloseMode::Unattended)
+        m_prompter.setCollecting(true);
     m_view.stopTimer();
     guarded([&] { m_store.closeStore(); });
     m_store.disconnect();
@@ -141,6 +155,55 @@ void Frame::close()
 
     guarded([&] { m_view.saveNotebooks(); });
     guarded([&] { m_view.saveDayLog(); });
+    if (m_prompter.collecting())
+        writeShutdownErrors(m_prompter.takeCollected());
+}
+
+QString Frame::shutdownLogPath() const
+{
+    return programFolder() + QStringLiteral("Logs/shutdown-errors.txt");
+}
+
+void Frame::writeShutdownErrors(const QStringList &errors)
+{
+    if (errors.isEmpty())
+        return;
+    const QString header = QStringLiteral("[%1] Errors at shut-down:")
+                               .arg(m_clock.now().toString(QStringLiteral("dd.MM.yy hh:mm:ss")));
+    QByteArray text = header.toUtf8() + '\n';
+    for (const QString &error : errors)
+        text += error.toUtf8() + '\n';
+    std::fputs(text.constData(), stderr);
+    // Appended, so the errors of several unattended shut-downs in a row are all kept.
+    QDir(programFolder()).mkpath(QStringLiteral("Logs"));
+    QFile log(shutdownLogPath());
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(text) != text.size()
+        || !log.flush())
+        std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(QDir::toNativeSeparators(log.fileName())),
+                     qPrintable(log.errorString()));
+}
+
+void Frame::reportLastShutdownErrors()
+{
+    // The errors are told once: the log moves to shutdown-errors.seen.txt, which keeps
+    // every log told so far.
+    QFile log(shutdownLogPath());
+    if (!log.exists() || !log.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = log.readAll();
+    log.close();
+    const QString seenPath = programFolder() + QStringLiteral("Logs/shutdown-errors.seen.txt");
+    QFile seen(seenPath);
+    const bool kept = seen.open(QIODevice::WriteOnly | QIODevice::Append) && seen.write(text) == text.size()
+                   && seen.flush();
+    seen.close();
+    if (kept)
+        log.remove();
+    const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+        m_pad.addLine(*line);
+    m_pad.addLine(tr("The last shut-down could not save everything; its errors follow and are kept in \"%1\".")
+                      .arg(QDir::toNativeSeparators(kept ? seenPath : shutdownLogPath())));
 }
 
 void Frame::tick()

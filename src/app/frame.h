@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/routedprompter.h"
 #include "app/settings.h"
+#include "clock/messagepad.h"
 #include "store/taskstore.h"
 #include "tasklist/taskquery.h"
 
@@ -16,7 +18,8 @@ class Prompter;
 // the daily first run, the two-second tick, and shut-down. Owns the settings and the task
 // store; widget steps are delegated to a FrameView.
 //
-// An error in one step is shown and ends that step only. When the task store cannot be
+// Errors of the frame and of the parts it owns are shown through prompter(); lines for the
+// message pad go to pad(). An error in one step is shown and ends that step only. When the task store cannot be
 // opened, the steps that need it are skipped and the day is not recorded as prepared; the
 // notebooks, the day log and the settings are still loaded and saved as usual.
 class Frame : public QObject
@@ -32,12 +35,18 @@ public:
     QString iniPath() const { return m_settings.programFolder + QStringLiteral("vexilor.ini"); }
     Settings &settings() { return m_settings; }
     TaskStore &store() { return m_store; }
+    MessagePad &pad() { return m_pad; }
+    // Where errors are reported; parts that report on their own use it too.
+    Prompter &prompter() { return m_prompter; }
     bool storeOpen() const { return m_store.isConnected(); }
 
     // Main window creation, first show and closing. close() runs once; later calls return.
+    // An unattended close (a signal, the end of the desktop session) shows no box: its
+    // errors go to stderr and to Logs/shutdown-errors.txt, which the next start reports.
+    enum class CloseMode { Attended, Unattended };
     void create();
     void firstShow();
-    void close();
+    void close(CloseMode mode = CloseMode::Attended);
     bool isClosed() const { return m_closed; }
 
     // The two-second tick: the clock check, then the reminder check.
@@ -79,10 +88,14 @@ private:
     void runStep(const std::function<void()> &step);
     void buildTaskQuery(const QString &orderText);
     void timeCheck();
+    QString shutdownLogPath() const;
+    void writeShutdownErrors(const QStringList &errors);
+    void reportLastShutdownErrors();
 
     const Clock &m_clock;
-    Prompter &m_prompter;
+    RoutedPrompter m_prompter;
     FrameView &m_view;
+    MessagePad m_pad;
     Settings m_settings;
     TaskStore m_store;
     Steps m_steps;

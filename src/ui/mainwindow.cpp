@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -200,6 +201,13 @@ void MainWindow::buildLayout()
     bottom->setSpacing(0);
     m_messagePad = new QPlainTextEdit(m_bottomPanel);
     m_messagePad->setObjectName(QStringLiteral("MessagePad"));
+    // New lines go on top, and the pad shows its top.
+    connect(&m_frame->pad(), &MessagePad::lineAdded, m_messagePad, [this](const QString &line) {
+        QTextCursor cursor(m_messagePad->document());
+        cursor.movePosition(QTextCursor::Start);
+        cursor.insertText(m_messagePad->document()->isEmpty() ? line : line + QLatin1Char('\n'));
+        m_messagePad->moveCursor(QTextCursor::Start);
+    });
     bottom->addWidget(m_messagePad, 1);
     m_calendarSlot = new QWidget(m_bottomPanel);
     m_calendarSlot->setObjectName(QStringLiteral("CalendarSlot"));
@@ -238,7 +246,7 @@ void MainWindow::create()
     m_frame->create();
     m_creating = false;
     if (m_shutdownRequested)
-        m_frame->close();
+        m_frame->close(Frame::CloseMode::Unattended);
 }
 
 void MainWindow::runCommand(const std::function<void()> &command)
@@ -256,7 +264,7 @@ void MainWindow::runCommand(const std::function<void()> &command)
 
 void MainWindow::prepareNotebookTrees()
 {
-    m_trees = new TreeSet(m_prompter, this);
+    m_trees = new TreeSet(m_frame->prompter(), this);
     for (int tab = 0; tab < 3; ++tab)
         m_goalPages->widget(tab)->layout()->addWidget(m_trees->view(TreeId(int(TreeId::Goal) + tab)));
     m_linksPage->layout()->addWidget(m_trees->view(TreeId::Links));
@@ -318,7 +326,7 @@ void MainWindow::checkViewItem(ViewMode view)
 
 void MainWindow::loadNotebooks()
 {
-    m_trees->loadAll(m_programFolder, [this](const QString &line) { m_messagePad->appendPlainText(line); });
+    m_trees->loadAll(m_programFolder, [this](const QString &line) { m_frame->pad().addLine(line); });
 }
 
 void MainWindow::colourGrid(const Settings &settings)
@@ -363,7 +371,7 @@ void MainWindow::stopTimer()
 void MainWindow::saveNotebooks()
 {
     if (m_trees)
-        m_trees->saveAll(m_programFolder, [this](const QString &line) { m_messagePad->appendPlainText(line); });
+        m_trees->saveAll(m_programFolder, [this](const QString &line) { m_frame->pad().addLine(line); });
 }
 
 void MainWindow::saveDayLog() {}
@@ -433,7 +441,7 @@ void MainWindow::requestShutdown()
     if (m_creating)
         return; // create() closes the frame when its steps are done
     QTimer::singleShot(0, this, [this] {
-        m_frame->close();
+        m_frame->close(Frame::CloseMode::Unattended);
         close();
         QCoreApplication::exit(0);
     });

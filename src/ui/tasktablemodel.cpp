@@ -73,7 +73,8 @@ QVariant TaskTableModel::data(const QModelIndex &index, int role) const
     case PriorityName: return m_list.displayValueOf(r, DisplayField::PriorityName);
     case StateName: return m_list.displayValueOf(r, DisplayField::StateName);
     case TypeMark: return m_list.displayValueOf(r, DisplayField::TypeMark);
-    case Task: return r.task;
+    case Task:
+        return m_list.isUnreadable(index.row()) ? tr("<this task cannot be read from the file>") : QVariant(r.task);
     case Doer: return r.doerKey;
     case Date: return DmyDate::toText(r.date);
     case Procent: return r.procent ? QVariant(*r.procent) : QVariant();
