@@ -1,4 +1,6 @@
 #include "fakes.h"
+#include "sqlitefile.h"
+#include "storefixture.h"
 
 #include "app/inifile.h"
 #include "store/dmydate.h"
@@ -203,6 +205,59 @@ private slots:
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/vexilor.ini")));
         QVERIFY(db.open(QIODevice::ReadOnly));
         QCOMPARE(db.readAll(), QByteArray(2048, 'z'));
+    }
+
+    // The real program over a task file with today's rows damaged: it paints them, runs on
+    // and closes cleanly on SIGTERM, and the rows that could be read are still there.
+    void damagedTaskFileDoesNotEndTheProgram_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("column dropped") << "column";
+        QTest::newRow("page zeroed") << "page";
+    }
+    void damagedTaskFileDoesNotEndTheProgram()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        const QString exe = programCopy(dir);
+        QVERIFY(!exe.isEmpty());
+        const QString path = dir.path() + QStringLiteral("/Data/vexilor.db");
+        {
+            FakeClock clock;
+            RecordingPrompter prompter;
+            TaskStore store(clock, prompter);
+            store.setProgramFolder(dir.path() + QLatin1Char('/'));
+            QVERIFY(store.openStore());
+        }
+        QVERIFY(SqliteFile::addTasks(path, damage == QLatin1String("page") ? 600 : 1, QDate::currentDate()));
+        if (damage == QLatin1String("page"))
+            QVERIFY(SqliteFile::damageLeafPage(path, QStringLiteral("tasks"), 1));
+        else
+            QVERIFY(SqliteFile::dropColumn(path, QStringLiteral("tasks"), QStringLiteral("PROJECT")));
+
+        QProcess program;
+        program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        program.start(exe, {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(waitForFile(dir.path() + QStringLiteral("/vexilor.ini"), 15000));
+        QTest::qWait(1500); // shown and painted
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        int readable = 0;
+        QVERIFY(SqliteFile::with(path, [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            // Row by row, so that a damaged page costs only its own rows.
+            for (int rowid = 1; rowid <= 600; ++rowid) {
+                if (q.exec(QStringLiteral("select TASK from tasks where rowid = %1").arg(rowid)) && q.next()
+                    && q.value(0).toString() == QStringLiteral("task %1").arg(rowid - 1))
+                    ++readable;
+            }
+            return true;
+        }));
+        QVERIFY2(readable >= (damage == QLatin1String("page") ? 580 : 1), qPrintable(QString::number(readable)));
     }
 
     void secondInstanceIsRefused()
