@@ -35,25 +35,31 @@ Place nextPlace(NodeTree &tree, TreeNode *target, AttachMode mode, const TreeNod
     return {tree.root(), tree.topCount()};
 }
 
+// The new node exists from the command's construction on, so the caller can take its
+// address before handing the command to NodeTree::execute, which may free the command.
 class AddNodeCommand final : public TreeCommand
 {
 public:
-    AddNodeCommand(NodeTree &tree, TreeNode *parent, int row) : m_tree(tree), m_parent(parent), m_row(row) {}
+    AddNodeCommand(NodeTree &tree, TreeNode *parent, int row)
+        : m_tree(tree), m_parent(parent), m_row(row), m_node(tree.newNode()), m_created(m_node.get())
+    {
+    }
     std::vector<NodeTree *> trees() const override { return {&m_tree}; }
     CommandResult redo() override
     {
-        auto node = m_tree.newNode();
-        m_created = node.get();
-        insertNode(m_tree, m_parent, m_row, std::move(node));
+        if (m_node)
+            insertNode(m_tree, m_parent, m_row, std::move(m_node));
         return {};
     }
-    TreeNode *created() const { return m_created; }
+    // The node the command adds; it stays valid while the node is in the tree.
+    TreeNode *node() const { return m_created; }
 
 private:
     NodeTree &m_tree;
     TreeNode *m_parent;
     int m_row;
-    TreeNode *m_created = nullptr;
+    std::unique_ptr<TreeNode> m_node; // until redo hands it to the tree
+    TreeNode *m_created;
 };
 
 class DeleteNodesCommand final : public TreeCommand
@@ -280,9 +286,10 @@ TreeNode *AddNodeTo(NodeTree &tree, int mode)
         return nullptr;
     }
     auto command = std::make_unique<AddNodeCommand>(tree, place.parent, place.row);
-    AddNodeCommand &add = *command;
+    // Read before execute takes the command: nothing may touch it afterwards.
+    TreeNode *created = command->node();
     tree.execute(std::move(command));
-    return add.created();
+    return created;
 }
 
 void DelNode(NodeTree &tree)

@@ -73,7 +73,8 @@ public:
     void clearSelection();
     void setExpanded(TreeNode *node, bool expanded);
 
-    // Runs a node command. Views refresh selection, expansion and focus afterwards.
+    // Runs a node command. Views refresh selection, expansion and focus afterwards. The tree
+    // takes the command, so a caller reads what it needs from it before the call.
     CommandResult execute(std::unique_ptr<TreeCommand> command);
     // True while a command or a load is changing the tree; views ignore their own
     // selection signals meanwhile.
