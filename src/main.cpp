@@ -1,10 +1,10 @@
+#include "app/instancelock.h"
 #include "platform/clock.h"
 #include "platform/terminationsignals.h"
 #include "ui/mainwindow.h"
 #include "ui/wheeltokeys.h"
 
 #include <QApplication>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QSessionManager>
 
@@ -20,14 +20,17 @@ int main(int argc, char *argv[])
 
     const QString programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
-    // One instance per program folder: two would save over each other's notebooks.
-    QLockFile lock(programFolder + QStringLiteral("vexilor.lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(200)) {
-        std::fprintf(stderr, "VexilorPro is already running from %s\n", qPrintable(programFolder));
-        QMessageBox::warning(nullptr, QStringLiteral("VexilorPro"),
-                             QStringLiteral("VexilorPro is already running from %1").arg(programFolder));
-        return 1;
+    // Signals are heard from the start, also while a start-up message box is open.
+    TerminationSignals signals_;
+
+    InstanceLock lock(programFolder);
+    if (lock.tryLock(200) != InstanceLock::Outcome::Locked) {
+        std::fprintf(stderr, "%s\n", qPrintable(lock.message()));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("VexilorPro"), lock.message());
+        QObject::connect(&signals_, &TerminationSignals::terminationRequested, &box,
+                         &QMessageBox::reject);
+        box.exec();
+        return lock.exitCode();
     }
 
     WheelToKeys wheel;
@@ -35,8 +38,6 @@ int main(int argc, char *argv[])
 
     SystemClock clock;
     MainWindow window(programFolder, clock);
-    // Signals are heard from the start, also while a start-up message box is open.
-    TerminationSignals signals_;
     QObject::connect(&signals_, &TerminationSignals::terminationRequested, &window,
                      &MainWindow::requestShutdown);
     window.create();

@@ -1,0 +1,238 @@
+#include "app/instancelock.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+// The single-instance lock: a folder the program cannot write in is not a second instance.
+// NOTE: tests may run as root, which ignores folder permissions; the read-only folder is then
+// tried by a child running as the unprivileged user "nobody".
+class TestInstanceLock : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Refusal
+    {
+        int exitCode = -1;
+        QByteArray said;
+    };
+
+    // A program folder of its own with a copy of the real executable in it.
+    static QString programCopy(const QTemporaryDir &dir)
+    {
+        const QString exe = dir.path() + QStringLiteral("/vexilor");
+        if (!QFile::copy(QStringLiteral(VEX_PROGRAM_EXE), exe))
+            return {};
+        return exe;
+    }
+
+    // Starts the program, waits for its refusal on stderr, then ends it with SIGTERM while
+    // its message box is open (the box closes; the exit code stays the refusal's).
+    static Refusal startRefused(const QString &program, const QStringList &arguments,
+                                const QByteArray &expected)
+    {
+        Refusal result;
+        QProcess child;
+        child.setReadChannel(QProcess::StandardError);
+        child.start(program, arguments);
+        if (!child.waitForStarted())
+            return result;
+        QElapsedTimer timer;
+        timer.start();
+        while (!result.said.contains(expected) && child.state() == QProcess::Running
+               && timer.elapsed() < 20000) {
+            child.waitForReadyRead(200);
+            result.said += child.readAllStandardError();
+        }
+        if (child.state() == QProcess::Running) {
+            ::kill(pid_t(child.processId()), SIGTERM);
+            if (!child.waitForFinished(15000)) {
+                child.kill();
+                child.waitForFinished();
+                return result;
+            }
+        }
+        result.said += child.readAllStandardError();
+        if (child.exitStatus() == QProcess::NormalExit)
+            result.exitCode = child.exitCode();
+        return result;
+    }
+
+private slots:
+    void outcomeInProcess_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("free folder") << "free" << int(InstanceLock::Outcome::Locked) << "";
+        QTest::newRow("held by another instance")
+            << "held" << int(InstanceLock::Outcome::AlreadyRunning) << "already running";
+        QTest::newRow("vexilor.lock is a folder")
+            << "lockdir" << int(InstanceLock::Outcome::CannotWrite) << "vexilor.lock is a folder";
+        QTest::newRow("folder below a regular file")
+            << "underfile" << int(InstanceLock::Outcome::CannotWrite) << "Not a directory";
+        QTest::newRow("folder missing")
+            << "missing" << int(InstanceLock::Outcome::CannotWrite) << "No such file";
+    }
+
+    void outcomeInProcess()
+    {
+        QFETCH(QString, layout);
+        QFETCH(int, outcome);
+        QFETCH(QString, reason);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString folder = dir.path() + QLatin1Char('/');
+        std::unique_ptr<InstanceLock> holder;
+        if (layout == QLatin1String("held")) {
+            holder = std::make_unique<InstanceLock>(folder);
+            QCOMPARE(holder->tryLock(0), InstanceLock::Outcome::Locked);
+        } else if (layout == QLatin1String("lockdir")) {
+            QVERIFY(QDir(folder).mkdir(QStringLiteral("vexilor.lock")));
+        } else if (layout == QLatin1String("underfile")) {
+            QFile file(folder + QStringLiteral("plain"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            folder += QStringLiteral("plain/");
+        } else if (layout == QLatin1String("missing")) {
+            folder += QStringLiteral("gone/");
+        }
+
+        InstanceLock lock(folder);
+        const auto got = lock.tryLock(100);
+        QCOMPARE(int(got), outcome);
+        QCOMPARE(int(lock.outcome()), outcome);
+        switch (got) {
+        case InstanceLock::Outcome::Locked:
+            QVERIFY(lock.message().isEmpty());
+            QCOMPARE(lock.exitCode(), 0);
+            QVERIFY(QFile::exists(folder + QStringLiteral("vexilor.lock")));
+            break;
+        case InstanceLock::Outcome::AlreadyRunning:
+            QCOMPARE(lock.message(), QStringLiteral("VexilorPro is already running from ") + folder);
+            QCOMPARE(lock.exitCode(), InstanceLock::AlreadyRunningExitCode);
+            break;
+        case InstanceLock::Outcome::CannotWrite:
+            QVERIFY2(lock.message().startsWith(QStringLiteral("VexilorPro cannot write in ")
+                                               + folder + QStringLiteral(": ")),
+                     qPrintable(lock.message()));
+            QVERIFY2(lock.message().contains(reason), qPrintable(lock.message()));
+            QVERIFY(!lock.message().contains(QStringLiteral("already running")));
+            QCOMPARE(lock.exitCode(), InstanceLock::CannotWriteExitCode);
+            // Nothing was left behind in the folder.
+            if (layout == QLatin1String("lockdir"))
+                QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                         QStringList{QStringLiteral("vexilor.lock")});
+            break;
+        }
+    }
+
+    // Once the holder lets go, the next start takes the lock.
+    void releasedLockIsTakenAgain()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        {
+            InstanceLock first(folder);
+            QCOMPARE(first.tryLock(0), InstanceLock::Outcome::Locked);
+        }
+        InstanceLock second(folder);
+        QCOMPARE(second.tryLock(0), InstanceLock::Outcome::Locked);
+    }
+
+    // The real program in a program folder it cannot write in.
+    void programInReadOnlyFolderSaysSo()
+    {
+        QTemporaryDir dir;
+        const QString exe = programCopy(dir);
+        QVERIFY(!exe.isEmpty());
+        QString program = exe;
+        QStringList arguments;
+        if (::geteuid() == 0) {
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            if (setpriv.isEmpty())
+                QSKIP("running as root without setpriv: no way to run the program unprivileged");
+            program = setpriv;
+            arguments = {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                         QStringLiteral("--clear-groups"), exe};
+        }
+        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), readOnly));
+        const QString folder = dir.path() + QLatin1Char('/');
+        const Refusal refusal =
+            startRefused(program, arguments, "VexilorPro cannot write in " + folder.toUtf8());
+        QFile::setPermissions(dir.path(), readOnly | QFile::WriteOwner);
+
+        QVERIFY2(refusal.said.contains("VexilorPro cannot write in " + folder.toUtf8() + ": "),
+                 refusal.said.constData());
+        QVERIFY2(refusal.said.contains("Permission denied"), refusal.said.constData());
+        QVERIFY(!refusal.said.contains("already running"));
+        QCOMPARE(refusal.exitCode, InstanceLock::CannotWriteExitCode);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("Data")));
+    }
+
+    void programWithLockFolderSaysSo()
+    {
+        QTemporaryDir dir;
+        const QString exe = programCopy(dir);
+        QVERIFY(!exe.isEmpty());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("vexilor.lock")));
+        const QString folder = dir.path() + QLatin1Char('/');
+        const Refusal refusal = startRefused(exe, {}, "VexilorPro cannot write in");
+
+        QVERIFY2(refusal.said.contains("VexilorPro cannot write in " + folder.toUtf8()
+                                       + ": vexilor.lock is a folder"),
+                 refusal.said.constData());
+        QVERIFY(!refusal.said.contains("already running"));
+        QCOMPARE(refusal.exitCode, InstanceLock::CannotWriteExitCode);
+    }
+
+    // A real second instance is still refused as one.
+    void secondInstanceSaysAlreadyRunning()
+    {
+        QTemporaryDir dir;
+        const QString exe = programCopy(dir);
+        QVERIFY(!exe.isEmpty());
+        QProcess first;
+        // A failed check must not leave the first instance running.
+        const auto stopFirst = qScopeGuard([&first] {
+            if (first.state() != QProcess::NotRunning) {
+                first.kill();
+                first.waitForFinished();
+            }
+        });
+        first.start(exe, {});
+        QVERIFY(first.waitForStarted());
+        // The first start writes vexilor.ini once its creation steps are done.
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(dir.path() + QStringLiteral("/vexilor.ini")) && timer.elapsed() < 20000)
+            QTest::qWait(50);
+        QVERIFY(QFile::exists(dir.path() + QStringLiteral("/vexilor.ini")));
+
+        const QString folder = dir.path() + QLatin1Char('/');
+        const Refusal refusal = startRefused(exe, {}, "already running");
+        QVERIFY2(refusal.said.contains("VexilorPro is already running from " + folder.toUtf8()),
+                 refusal.said.constData());
+        QVERIFY(!refusal.said.contains("cannot write"));
+        QCOMPARE(refusal.exitCode, InstanceLock::AlreadyRunningExitCode);
+
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(15000));
+        QCOMPARE(first.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstanceLock)
+#include "tst_instancelock.moc"
