@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/hotkeybackend.h"
+#include "platform/notifier.h"
+#include "platform/shell.h"
+#include "platform/soundplayer.h"
+#include "platform/systemclipboard.h"
+
+#include <QList>
+#include <QMimeData>
+#include <QStringList>
+
+#include <memory>
+
+// Recording fakes of the outside world: a test sets them up, runs the logic and reads
+// exactly what would have happened on a desktop.
+
+// A clipboard in memory.
+class RecordingClipboard final : public SystemClipboard
+{
+public:
+    bool hasText() const override { return m_data && m_data->hasText(); }
+    QString text() const override { return m_data ? m_data->text() : QString(); }
+    void setText(const QString &text) override
+    {
+        auto data = std::make_unique<QMimeData>();
+        data->setText(text);
+        m_data = std::move(data);
+        ++changes;
+    }
+    const QMimeData *mimeData() const override { return m_data.get(); }
+    void setMimeData(QMimeData *data) override
+    {
+        m_data.reset(data);
+        ++changes;
+    }
+    void clear() override
+    {
+        m_data.reset();
+        ++changes;
+    }
+
+    int changes = 0;
+
+private:
+    std::unique_ptr<QMimeData> m_data;
+};
+
+class RecordingSoundPlayer final : public SoundPlayer
+{
+public:
+    void play(const QString &path) override
+    {
+        if (failure)
+            throw SoundError(failure, QStringLiteral("device failure"));
+        played << path;
+    }
+    void stop() override { ++stops; }
+
+    QStringList played;
+    int stops = 0;
+    int failure = 0; // when not 0, play() fails with this device error number
+};
+
+class RecordingNotifier final : public Notifier
+{
+public:
+    struct Balloon
+    {
+        QString title, text;
+        int milliseconds;
+    };
+    void showBalloon(const QString &title, const QString &text, int milliseconds) override
+    {
+        balloons.append({title, text, milliseconds});
+    }
+
+    QList<Balloon> balloons;
+};
+
+class RecordingShell final : public Shell
+{
+public:
+    struct Start
+    {
+        QString program;
+        QStringList arguments;
+        QString workingDirectory;
+    };
+    bool open(const QString &target) override
+    {
+        opened << target;
+        return accepts;
+    }
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingDirectory) override
+    {
+        started.append({program, arguments, workingDirectory});
+        return accepts;
+    }
+
+    QStringList opened;
+    QList<Start> started;
+    bool accepts = true;
+};
+
+// Registers what it is given (refusing the combinations in refused); press() plays the
+// desktop reporting a press.
+class FakeHotkeyBackend final : public HotkeyBackend
+{
+public:
+    bool registerHotkey(QKeyCombination combination) override
+    {
+        if (refused.contains(combination))
+            return false;
+        registered.append(combination);
+        return true;
+    }
+    void unregisterAll() override { registered.clear(); }
+    void press(QKeyCombination combination) { emit pressed(combination); }
+
+    QList<QKeyCombination> registered;
+    QList<QKeyCombination> refused;
+};
