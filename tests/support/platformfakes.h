@@ -70,11 +70,22 @@ public:
         QString title, text;
         int milliseconds;
     };
+    bool isAvailable() const override { return available; }
+    void showIcon(const QIcon &, const QString &toolTip) override
+    {
+        iconShown = available;
+        iconToolTip = toolTip;
+    }
+    bool isIconVisible() const override { return iconShown; }
     void showBalloon(const QString &title, const QString &text, int milliseconds) override
     {
         balloons.append({title, text, milliseconds});
     }
+    void click() { emit clicked(); }
 
+    bool available = true;
+    bool iconShown = false;
+    QString iconToolTip;
     QList<Balloon> balloons;
 };
 
