@@ -1,8 +1,8 @@
 #include "store/referencetable.h"
 
+#include "store/statement.h"
 #include "store/storeerror.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -10,18 +10,15 @@ void ReferenceTable::load(QSqlDatabase &db, const QString &table)
 {
     clear();
     m_table = table;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
     // The table name is one of the program's own fixed names, never user input.
-    if (!q.exec(QStringLiteral("select * from %1 order by name").arg(table)))
-        throw StoreError(q.lastError().text());
+    QSqlQuery q = Statement::run(db, QStringLiteral("select * from %1 order by name").arg(table));
     const QSqlRecord rec = q.record();
     const int keyCol = rec.indexOf(QStringLiteral("KEY"));
     const int nameCol = rec.indexOf(QStringLiteral("NAME"));
     const int markCol = rec.indexOf(QStringLiteral("MARK"));
     if (keyCol < 0 || nameCol < 0)
         throw StoreError(QStringLiteral("Table %1 has no KEY or NAME column").arg(table));
-    while (q.next()) {
+    while (Statement::next(q)) {
         Row row{q.value(keyCol).toString(), q.value(nameCol).toString(),
                 markCol >= 0 ? q.value(markCol).toString() : QString()};
         m_byKey.insert(row.key, m_rows.size());

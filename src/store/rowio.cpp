@@ -1,10 +1,10 @@
 #include "store/rowio.h"
 
 #include "store/dmydate.h"
+#include "store/statement.h"
 #include "store/storeerror.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
 
 #include <QStringList>
 
@@ -71,15 +71,12 @@ qint64 writeRow(const QSqlDatabase &db, const QString &table, qint64 rowid,
               .arg(table, columnList(), marks.join(QLatin1Char(',')))
         : QStringLiteral("update %1 set %2 where rowid = ?")
               .arg(table, sets.join(QStringLiteral(", ")));
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw StoreError(q.lastError().text());
+    QVariantList params;
     for (int i = 0; i < TaskFieldCount; ++i)
-        q.bindValue(i, boundValue(record.value(static_cast<TaskField>(i))));
+        params << record.value(static_cast<TaskField>(i));
     if (rowid != 0)
-        q.bindValue(TaskFieldCount, rowid);
-    if (!q.exec())
-        throw StoreError(q.lastError().text());
+        params << rowid;
+    const QSqlQuery q = Statement::run(db, sql, params);
     if (rowid == 0)
         return q.lastInsertId().toLongLong();
     if (q.numRowsAffected() == 0)

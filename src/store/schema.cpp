@@ -1,6 +1,7 @@
 #include "store/schema.h"
 
 #include "store/refkey.h"
+#include "store/statement.h"
 #include "store/storeerror.h"
 #include "store/taskrecord.h"
 
@@ -94,24 +95,14 @@ void addMissingIndexes(QSqlDatabase &db, const QStringList &tables)
 // The column names of an existing table, as the file declares them.
 QStringList columnNames(QSqlDatabase &db, const QString &table)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
     // The table name is one of the program's own fixed names, never user input.
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
-        throw StoreError(q.lastError().text());
+    QSqlQuery q = Statement::run(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
     QStringList names;
-    while (q.next())
+    while (Statement::next(q))
         names << q.value(1).toString();
-    if (q.lastError().isValid())
-        throw StoreError(q.lastError().text());
     return names;
 }
 
-void exec(QSqlQuery &q, const QString &sql)
-{
-    if (!q.exec(sql))
-        throw StoreError(q.lastError().text());
-}
 
 } // namespace
 
@@ -187,34 +178,28 @@ SchemaChanges createMissingTables(QSqlDatabase &db)
     if (!db.transaction())
         throw StoreError(db.lastError().text());
     try {
-        QSqlQuery q(db);
         for (qsizetype i = 0; i < additions.size(); ++i) {
-            if (!q.exec(additions[i])) {
+            try {
+                Statement::run(db, additions[i]);
+            } catch (const StoreError &e) {
                 const QStringList where = changes.addedColumns[i].split(QLatin1Char('.'));
                 throw StoreError(QStringLiteral("The table %1 has no column %2, and the column cannot be added: %3")
-                                     .arg(where[0], where[1], q.lastError().text()));
+                                     .arg(where[0], where[1], e.message()));
             }
         }
         for (const QString &table : changes.createdTables) {
-            exec(q, createStatement(table));
+            Statement::run(db, createStatement(table));
             for (const QString &index : indexStatements(table))
-                exec(q, index);
+                Statement::run(db, index);
             const bool hasMark = table.endsWith(QLatin1String("_type"));
             const QString insert = hasMark
                 ? QStringLiteral("INSERT INTO %1 (KEY, NAME, MARK) VALUES (?, ?, ?)").arg(table)
                 : QStringLiteral("INSERT INTO %1 (KEY, NAME) VALUES (?, ?)").arg(table);
-            const QList<ReferenceRow> rows = shippedRows(table);
-            if (rows.isEmpty())
-                continue;
-            if (!q.prepare(insert))
-                throw StoreError(q.lastError().text());
-            for (const ReferenceRow &row : rows) {
-                q.addBindValue(row.key);
-                q.addBindValue(row.name);
+            for (const ReferenceRow &row : shippedRows(table)) {
+                QVariantList values{row.key, row.name};
                 if (hasMark)
-                    q.addBindValue(row.mark);
-                if (!q.exec())
-                    throw StoreError(q.lastError().text());
+                    values << row.mark;
+                Statement::run(db, insert, values);
             }
         }
     } catch (...) {

@@ -3,9 +3,8 @@
 #include "store/dmydate.h"
 #include "store/referencetable.h"
 #include "store/rowio.h"
+#include "store/statement.h"
 #include "store/storeerror.h"
-
-#include <QSqlError>
 
 #include <algorithm>
 
@@ -92,36 +91,21 @@ void TaskList::closeRows()
 
 void TaskList::readRowids()
 {
-    QSqlQuery q = prepared(m_rowidSql);
-    bindParams(q, m_params);
-    if (!q.exec())
-        throw StoreError(q.lastError().text());
+    QSqlQuery q = Statement::run(m_db, m_rowidSql, m_params);
     std::vector<qint64> ids;
     ids.reserve(m_rowids.capacity());
-    while (q.next())
-        ids.push_back(q.value(0).toLongLong());
+    QString failure;
+    try {
+        while (Statement::next(q))
+            ids.push_back(q.value(0).toLongLong());
+    } catch (const StoreError &e) {
+        failure = e.message(); // a damaged page: the rows read until then are the list
+    }
     m_rowids = std::move(ids);
     m_cache.clear();
     m_unreadable.clear();
-    // NOTE: next() returns false both at the end and on an error (a damaged page): only
-    // lastError() tells them apart. The rows read until then are the list.
-    if (q.lastError().isValid())
-        emit readFailed(q.lastError().text());
-}
-
-QSqlQuery TaskList::prepared(const QString &sql) const
-{
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw StoreError(q.lastError().text());
-    return q;
-}
-
-void TaskList::bindParams(QSqlQuery &q, const QVariantList &params) const
-{
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, RowIo::boundValue(params[i]));
+    if (!failure.isEmpty())
+        emit readFailed(failure);
 }
 
 void TaskList::requireOpen() const
@@ -294,25 +278,21 @@ void TaskList::fetchPageAround(int index) const
 
 bool TaskList::fetchRows(const std::vector<qint64> &rowids, QString *error) const
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(m_pageSql);
-    if (ok) {
-        int bound = 0;
-        for (const qint64 rowid : rowids)
-            q.bindValue(bound++, rowid);
-        while (bound < kPageSize)
-            q.bindValue(bound++, qint64(0));
-        ok = q.exec();
-    }
-    if (ok) {
-        while (q.next())
+    QVariantList params;
+    for (const qint64 rowid : rowids)
+        params << rowid;
+    while (params.size() < kPageSize)
+        params << qint64(0);
+    try {
+        QSqlQuery q = Statement::run(m_db, m_pageSql, params);
+        while (Statement::next(q))
             m_cache.insert(q.value(0).toLongLong(), RowIo::readRecord(q, 1));
-        ok = !q.lastError().isValid();
+    } catch (const StoreError &e) {
+        if (error)
+            *error = e.message();
+        return false;
     }
-    if (!ok && error)
-        *error = q.lastError().text();
-    return ok;
+    return true;
 }
 
 QString TaskList::displayValueOf(const TaskRecord &record, DisplayField field) const
@@ -425,10 +405,7 @@ void TaskList::remove()
         throw StoreError(QStringLiteral("Cannot perform this operation on an empty list."));
     const int index = m_current;
     const qint64 rowid = m_rowids[size_t(index)];
-    QSqlQuery q = prepared(QStringLiteral("delete from %1 where rowid = ?").arg(m_table));
-    q.bindValue(0, rowid);
-    if (!q.exec())
-        throw StoreError(q.lastError().text());
+    Statement::run(m_db, QStringLiteral("delete from %1 where rowid = ?").arg(m_table), {rowid});
     if (!controlsDisabled())
         emit rowAboutToBeRemoved(index);
     m_rowids.erase(m_rowids.begin() + index);

@@ -126,8 +126,6 @@ private:
     void requireEditing() const;
     void fetchPageAround(int index) const;
     bool fetchRows(const std::vector<qint64> &rowids, QString *error) const;
-    QSqlQuery prepared(const QString &sql) const;
-    void bindParams(QSqlQuery &q, const QVariantList &params) const;
     void readRowids();
     void closeRows();
     void notifyAboutToReset();

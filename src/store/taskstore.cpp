@@ -6,6 +6,7 @@
 #include "store/refkey.h"
 #include "store/rowio.h"
 #include "store/schema.h"
+#include "store/statement.h"
 #include "store/storeerror.h"
 
 #include <QDir>
@@ -30,12 +31,6 @@ QString trimmedRight(const QString &s)
     return s.left(n);
 }
 
-void execPragma(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw StoreError(q.lastError().text());
-}
 
 } // namespace
 
@@ -110,9 +105,9 @@ void TaskStore::connectDatabase()
         throw StoreError(m_db.lastError().text());
     // WAL with full synchronisation: every commit is on disk when it returns. A file that is
     // not a database fails here, before anything is written to it.
-    execPragma(m_db, QStringLiteral("PRAGMA busy_timeout = 3000"));
-    execPragma(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
-    execPragma(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
+    Statement::run(m_db, QStringLiteral("PRAGMA busy_timeout = 3000"));
+    Statement::run(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    Statement::run(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
     reportSchemaChanges(Schema::createMissingTables(m_db), exists, size);
     m_tasks->setDatabase(m_db);
     m_clipboard->setDatabase(m_db);
@@ -214,20 +209,15 @@ std::vector<StoredTask> TaskStore::selectRows(const QString &sql, const QVariant
     if (!m_connected)
         throw StoreError(QStringLiteral("The task store is not open."));
     const QString rowsSql = RowIo::withColumns(sql, QStringLiteral("rowid, ") + RowIo::columnList());
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(rowsSql))
-        throw StoreError(q.lastError().text());
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, RowIo::boundValue(params[i]));
-    if (!q.exec())
-        throw StoreError(q.lastError().text());
+    QSqlQuery q = Statement::run(m_db, rowsSql, params);
     std::vector<StoredTask> rows;
-    while (q.next())
-        rows.push_back({q.value(0).toLongLong(), RowIo::readRecord(q, 1)});
-    if (q.lastError().isValid())
+    try {
+        while (Statement::next(q))
+            rows.push_back({q.value(0).toLongLong(), RowIo::readRecord(q, 1)});
+    } catch (const StoreError &e) {
         throw StoreError(QStringLiteral("Cannot read the tasks from %1:\n%2")
-                             .arg(QDir::toNativeSeparators(databasePath()), q.lastError().text()));
+                             .arg(QDir::toNativeSeparators(databasePath()), e.message()));
+    }
     return rows;
 }
 
@@ -235,14 +225,7 @@ int TaskStore::runStatement(const QString &sql, const QVariantList &params)
 {
     if (!m_connected)
         throw StoreError(QStringLiteral("The task store is not open."));
-    QSqlQuery q(m_db);
-    if (!q.prepare(sql))
-        throw StoreError(q.lastError().text());
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, RowIo::boundValue(params[i]));
-    if (!q.exec())
-        throw StoreError(q.lastError().text());
-    return q.numRowsAffected();
+    return Statement::run(m_db, sql, params).numRowsAffected();
 }
 
 void TaskStore::postRow(const QString &table, const StoredTask &row)
