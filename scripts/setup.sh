@@ -10,6 +10,9 @@ PACKAGES=(
   libxcb1-dev libxcb-keysyms1-dev
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # Fuzz targets: clang, libFuzzer (-fsanitize=fuzzer; only recommended by clang, so named
+  # here), xxd for the seed files. The sanitizer suite uses g++'s own libasan/libubsan.
+  clang libclang-rt-14-dev xxd
 )
 
 missing=()
