@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs one of them for a while.
+# Builds the fuzz targets with clang and runs one of them for a while, or for a fixed
+# number of inputs (what CI does, so the targets keep building and working):
 #   tests/fuzz/run.sh <target> [seconds] [extra libFuzzer options...]
+#   tests/fuzz/run.sh <target> -runs=<count> [extra libFuzzer options...]
 # Build folder: $FUZZ_BUILD_DIR (default: build-fuzz in the repository). Seeds: the
 # target's folder under tests/fuzz/corpus/ and, for fuzz_treefile, the hand-written
 # TreeFile fixtures. New inputs go to the build folder's corpus, findings to its
@@ -8,9 +10,16 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-target="${1:?usage: run.sh <fuzz target> [seconds] [libFuzzer options]}"
-seconds="${2:-120}"
+target="${1:?usage: run.sh <fuzz target> [seconds | -runs=<count>] [libFuzzer options]}"
+length="${2:-120}"
 shift $(( $# >= 2 ? 2 : 1 ))
+case "$length" in
+  -runs=*) limit="$length" ;;
+  *) limit="-max_total_time=$length" ;;
+esac
+# NOTE: libFuzzer's default input limit (4096 bytes, or the largest seed) is too small for a
+# TreeFile with deeply nested nodes; extra options given later win.
+max_len=200000
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
 if ! command -v clang++ >/dev/null; then
@@ -33,4 +42,4 @@ if [ "$target" = fuzz_treefile ]; then
     { printf '\x04'; sed 's/#.*//' "$hex" | tr -d ' \n\r' | xxd -r -p; } > "$corpus/seed_$name"
   done
 fi
-exec "$build/$target" -max_total_time="$seconds" -artifact_prefix="$artifacts" "$@" "$corpus"
+exec "$build/$target" "$limit" -max_len="$max_len" -artifact_prefix="$artifacts" "$@" "$corpus"
