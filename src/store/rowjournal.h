@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+#include <vector>
+
+// One row of a task table as it was before a change and as it is after it, by rowid. A
+// missing image means the row did not exist (inserted, or deleted).
+struct RowImage
+{
+    QString table;
+    qint64 rowid = 0;
+    std::optional<QVariantList> before;
+    std::optional<QVariantList> after;
+};
+
+// Records every row a stretch of work changes in `tasks` and `clipbrd`, whatever changes
+// it (a post of the live list, a one-off statement, a bulk UPDATE or DELETE), and writes
+// such images back. Temporary triggers of the connection note the old contents of each row
+// the moment it is first touched; nothing is added to the file.
+//
+// The recorded stretch is one transaction: after a crash it is in the file whole or not at
+// all. Failures throw StoreError.
+class RowJournal
+{
+public:
+    explicit RowJournal(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // Begins the transaction and the recording.
+    void begin();
+    // Ends the recording, reads the images of every row touched (in the order first
+    // touched; rows that came and went are left out) and commits.
+    std::vector<RowImage> commit();
+    // Ends the recording and undoes the stretch. Never throws.
+    void rollback();
+    bool isRecording() const { return m_recording; }
+
+    enum class Side { Before, After };
+    // Writes one side of the images back, in one transaction: the rows come back with
+    // every column as recorded, deleted rows come back under their old rowid.
+    void write(const std::vector<RowImage> &images, Side side);
+
+private:
+    void install();
+    const QStringList &columns(const QString &table);
+
+    QSqlDatabase m_db;
+    bool m_recording = false;
+    bool m_installed = false;
+    QStringList m_tables{QStringLiteral("tasks"), QStringLiteral("clipbrd")};
+    QList<QStringList> m_columns;
+};

@@ -1,0 +1,148 @@
+#include "taskops/taskcommands.h"
+
+#include "store/storeerror.h"
+#include "store/taskstore.h"
+
+namespace {
+
+// One step of the history: the images of the rows one command touched. The rows are written
+// by TaskCommands::undo()/redo() before the stack moves, so a failure can be reported and
+// leaves the history where it was; the step's own undo() and redo() only mark the move.
+class TaskStep final : public QUndoCommand
+{
+public:
+    TaskStep(const QString &text, std::vector<RowImage> images)
+        : QUndoCommand(text), m_images(std::move(images)) {}
+    void undo() override {}
+    void redo() override {}
+    const std::vector<RowImage> &images() const { return m_images; }
+
+private:
+    std::vector<RowImage> m_images;
+};
+
+// Rereads the list after a failed command; the command's own error is the one to report.
+void refreshAfterFailure(TaskList &list)
+{
+    try {
+        if (list.isEditing())
+            list.cancel();
+        if (list.isOpen())
+            list.refresh();
+    } catch (const StoreError &e) {
+        qWarning("Task list not refreshed: %s", qPrintable(e.message()));
+    }
+}
+
+void placeCursor(TaskList &list, const SelectionAfter &after)
+{
+    if (!list.isOpen())
+        return;
+    list.refresh();
+    if (after.current != 0)
+        list.gotoBookmark(after.current);
+}
+
+} // namespace
+
+TaskCommands::TaskCommands(TaskStore &store, QObject *parent) : QObject(parent), m_store(store)
+{
+    m_history.setUndoLimit(200);
+}
+
+TaskCommands::~TaskCommands() = default;
+
+SelectionAfter TaskCommands::run(const QString &text, const TaskContext &context, const Command &command)
+{
+    return runRecorded(text, context, command, true);
+}
+
+SelectionAfter TaskCommands::runPostingEdit(const QString &text, const TaskContext &context,
+                                            const Command &command)
+{
+    return runRecorded(text, context, command, false);
+}
+
+SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext &context,
+                                         const Command &command, bool postEditFirst)
+{
+    TaskList &list = m_store.tasksQ();
+    if (postEditFirst && list.isEditing()) {
+        // The edit the user was making is a step of its own, so undoing the command
+        // leaves it in place.
+        runRecorded(tr("Edit Task"), context, [](TaskStore &store, const TaskContext &) {
+            store.tasksQ().post();
+            return SelectionAfter{{}, store.tasksQ().bookmark()};
+        }, false);
+    }
+
+    ControlsSuspender suspended(list);
+    RowJournal journal(m_store.database());
+    journal.begin();
+    SelectionAfter after;
+    std::vector<RowImage> images;
+    try {
+        after = command(m_store, context);
+        // A row the command left in edit is part of the command.
+        if (list.isEditing())
+            list.post();
+        images = journal.commit();
+    } catch (...) {
+        journal.rollback();
+        refreshAfterFailure(list);
+        throw;
+    }
+    placeCursor(list, after);
+    if (!images.empty())
+        m_history.push(new TaskStep(text, std::move(images)));
+    return after;
+}
+
+SelectionAfter TaskCommands::undo()
+{
+    return restore(RowJournal::Side::Before);
+}
+
+SelectionAfter TaskCommands::redo()
+{
+    return restore(RowJournal::Side::After);
+}
+
+SelectionAfter TaskCommands::restore(RowJournal::Side side)
+{
+    TaskList &list = m_store.tasksQ();
+    if (side == RowJournal::Side::Before && list.isEditing()) {
+        // What is being typed is the newest change: it is saved as a step and undone first.
+        runRecorded(tr("Edit Task"), {}, [](TaskStore &store, const TaskContext &) {
+            store.tasksQ().post();
+            return SelectionAfter{};
+        }, false);
+    }
+    const bool back = side == RowJournal::Side::Before;
+    if (back ? !m_history.canUndo() : !m_history.canRedo())
+        return {};
+    const auto *step = static_cast<const TaskStep *>(m_history.command(m_history.index() - (back ? 1 : 0)));
+
+    ControlsSuspender suspended(list);
+    if (list.isEditing())
+        list.post();
+    try {
+        RowJournal(m_store.database()).write(step->images(), side);
+    } catch (...) {
+        refreshAfterFailure(list);
+        throw;
+    }
+    SelectionAfter after;
+    for (const RowImage &image : step->images()) {
+        if (image.table == QLatin1String("tasks") && (back ? image.before : image.after)) {
+            after.current = image.rowid;
+            break;
+        }
+    }
+    if (back)
+        m_history.undo();
+    else
+        m_history.redo();
+    placeCursor(list, after);
+    return after;
+}

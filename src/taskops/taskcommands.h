@@ -1,0 +1,53 @@
+#pragma once
+
+#include "store/rowjournal.h"
+#include "taskops/taskcontext.h"
+
+#include <QObject>
+#include <QUndoStack>
+
+#include <functional>
+
+class TaskStore;
+
+// The one path every task command takes, and the task list's undo history.
+//
+// run() posts a pending edit (an undo step of its own), suspends the list's change
+// announcements, runs the command inside one transaction that records the before and after
+// image of every row it touches, refreshes the list, puts the cursor where the command
+// says, resumes, and pushes an undo step when something changed. A command that fails is
+// rolled back whole and its error rethrown; the list is refreshed either way.
+class TaskCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Command = std::function<SelectionAfter(TaskStore &, const TaskContext &)>;
+
+    explicit TaskCommands(TaskStore &store, QObject *parent = nullptr);
+    ~TaskCommands() override;
+
+    // text: what the undo step is called ("Insert Task").
+    SelectionAfter run(const QString &text, const TaskContext &context, const Command &command);
+    // The same frame for a command whose work is posting the edit itself (Save Task).
+    SelectionAfter runPostingEdit(const QString &text, const TaskContext &context, const Command &command);
+
+    // Writes the rows of the last step back as they were before it (or, for redo, after
+    // it), in one transaction, and moves the history. Throw on failure, changing nothing.
+    SelectionAfter undo();
+    SelectionAfter redo();
+
+    // The history, for the Undo and Redo actions' texts and enabled states. Only undo() and
+    // redo() above move it.
+    const QUndoStack &history() const { return m_history; }
+    // Forgets every step (the store was reopened on another file, or closed).
+    void clearHistory() { m_history.clear(); }
+
+private:
+    SelectionAfter runRecorded(const QString &text, const TaskContext &context, const Command &command,
+                               bool postEditFirst);
+    SelectionAfter restore(RowJournal::Side side);
+
+    TaskStore &m_store;
+    QUndoStack m_history;
+};
