@@ -10,9 +10,12 @@
 #include "ui/wheeltokeys.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -62,11 +65,11 @@ private slots:
                 menus << a->text();
             QCOMPARE(menus, (QStringList{"File", "View", "Tasks", "Textboard", "Goals", "Links",
                                          "Contacts", "Calendar", "Phrases", "Service", "Help"}));
-            QCOMPARE(window.action(QStringLiteral("mExit"))->text(), QStringLiteral("E&xit"));
-            QVERIFY(window.action(QStringLiteral("DetailView1"))->isChecked());
-            QVERIFY(window.action(QStringLiteral("mDateTimeProject"))->isChecked());
-            QVERIFY(window.action(QStringLiteral("English1"))->isChecked());
-            QVERIFY(window.action(QStringLiteral("MessagePad1"))->isChecked());
+            QCOMPARE(window.findChild<QAction *>(QStringLiteral("mExit"))->text(), QStringLiteral("E&xit"));
+            QVERIFY(window.findChild<QAction *>(QStringLiteral("DetailView1"))->isChecked());
+            QVERIFY(window.findChild<QAction *>(QStringLiteral("mDateTimeProject"))->isChecked());
+            QVERIFY(window.findChild<QAction *>(QStringLiteral("English1"))->isChecked());
+            QVERIFY(window.findChild<QAction *>(QStringLiteral("MessagePad1"))->isChecked());
             const QStringList buttons{"InsertBtn", "SaveBtn", "DeleteBtn", "CloneBtn", "PropsBtn",
                                       "PrepareBtn", "AtWorkBtn", "MuteBtn", "DelayedBtn", "DoneBtn",
                                       "UndoneBtn", "DelegatedBtn", "PrioHiBtn", "Prio1Btn", "Prio2Btn",
@@ -84,7 +87,7 @@ private slots:
             QCOMPARE(window.calendar()->rangeEnd(), QDate(2026, 12, 16));
 
             // Insert through the menu: the row lands in the table and in the grid.
-            window.action(QStringLiteral("Insert1"))->trigger();
+            window.findChild<QAction *>(QStringLiteral("Insert1"))->trigger();
             QCOMPARE(window.grid()->model()->rowCount(), 1);
             QCOMPARE(window.grid()->model()->index(0, TaskTableModel::Time).data().toString(),
                      QStringLiteral("09:41"));
@@ -96,7 +99,7 @@ private slots:
                 window.resize(1280, 800);
                 QVERIFY(window.grab().save(qEnvironmentVariable("VEX_SCREENSHOT")));
             }
-            window.action(QStringLiteral("mExit"))->trigger();
+            window.findChild<QAction *>(QStringLiteral("mExit"))->trigger();
             QVERIFY(window.frame().isClosed());
         }
         IniFile ini(folder + QStringLiteral("vexilor.ini"));
@@ -104,6 +107,48 @@ private slots:
                  QStringLiteral("15.12.26"));
         QCOMPARE(ini.readString(QStringLiteral("MainWindow"), QStringLiteral("MessagePadVisible")),
                  QStringLiteral("1"));
+    }
+
+    // The button, the menu item and the keys run one action; Ctrl+Z and Ctrl+Shift+Z undo
+    // and redo the task list only while the grid has the focus.
+    void taskActionsAndUndoInTheGrid()
+    {
+        QTemporaryDir dir;
+        FakeClock clock;
+        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        window.create();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TaskList &list = window.frame().store().tasksQ();
+
+        auto *edit = window.findChild<QMenu *>(QStringLiteral("mEdit"));
+        QVERIFY(edit);
+        QCOMPARE(edit->actions().value(0)->objectName(), QStringLiteral("mUndo"));
+        QCOMPARE(edit->actions().value(1)->objectName(), QStringLiteral("mRedo"));
+        QAction *undo = edit->actions()[0];
+        QVERIFY(!undo->isEnabled());
+
+        auto *insertButton = window.findChild<QToolButton *>(QStringLiteral("InsertBtn"));
+        QCOMPARE(insertButton->defaultAction(), window.findChild<QAction *>(QStringLiteral("Insert1")));
+        QTest::mouseClick(insertButton, Qt::LeftButton);
+        QCOMPARE(list.count(), 1);
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("Undo Insert Task"));
+
+        // Elsewhere the keys are not the task list's.
+        auto *pad = window.findChild<QPlainTextEdit *>(QStringLiteral("MessagePad"));
+        pad->setFocus();
+        QTest::keyClick(pad, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(list.count(), 1);
+
+        window.grid()->setFocus();
+        QTest::keyClick(window.grid(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(list.count(), 0);
+        QCOMPARE(window.grid()->model()->rowCount(), 0);
+        QVERIFY(!undo->isEnabled());
+        QTest::keyClick(window.grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(window.grid()->model()->rowCount(), 1);
     }
 
     void modelFollowsTheList()

@@ -14,6 +14,7 @@
 #include "ui/tasktablemodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -673,7 +674,7 @@ private slots:
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, dayCell(days, 7));
         QCOMPARE(range.start(), march(3));
         QCOMPARE(range.end(), march(7));
-        window.action(QStringLiteral("Insert1"))->trigger();
+        window.findChild<QAction *>(QStringLiteral("Insert1"))->trigger();
         const TaskRecord inserted = list.current();
         QCOMPARE(inserted.date, march(3));
         QCOMPARE(inserted.date2, march(7));

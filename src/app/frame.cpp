@@ -30,7 +30,8 @@ constexpr std::pair<bool HideFlags::*, bool Settings::*> kStoredHideFlags[] = {
 Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompter,
              FrameView &view, QObject *parent)
     : QObject(parent), m_clock(clock), m_prompter(prompter), m_view(view),
-      m_settings(defaultSettings(programFolder)), m_store(clock, m_prompter)
+      m_settings(defaultSettings(programFolder)), m_store(clock, m_prompter),
+      m_taskCommands(m_store)
 {
     m_store.setProgramFolder(programFolder);
     connect(&m_store, &TaskStore::notice, &m_pad, &MessagePad::addLine);
@@ -51,7 +52,7 @@ bool Frame::guarded(const std::function<void()> &step)
     try {
         step();
         return true;
-    } catch (const StoreError &e) {
+    } catch (const VexError &e) {
         m_prompter.error(e.message());
     } catch (const std::exception &e) {
         m_prompter.error(QString::fromLocal8Bit(e.what()));

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "clock/messagepad.h"
 #include "store/taskstore.h"
+#include "taskops/taskcommands.h"
 #include "tasklist/taskquery.h"
 
 #include <QObject>
@@ -35,6 +36,8 @@ public:
     QString iniPath() const { return m_settings.programFolder + QStringLiteral("vexilor.ini"); }
     Settings &settings() { return m_settings; }
     TaskStore &store() { return m_store; }
+    // The one path of every task command, with the task list's undo history.
+    TaskCommands &taskCommands() { return m_taskCommands; }
     MessagePad &pad() { return m_pad; }
     // Where errors are reported; parts that report on their own use it too.
     Prompter &prompter() { return m_prompter; }
@@ -48,6 +51,10 @@ public:
     void firstShow();
     void close(CloseMode mode = CloseMode::Attended);
     bool isClosed() const { return m_closed; }
+
+    // Runs a step or a command; an error it raises is shown through prompter() and ends
+    // it only. Returns whether it ran to its end.
+    bool guarded(const std::function<void()> &step);
 
     // The two-second tick: the clock check, then the reminder check.
     void tick();
@@ -83,8 +90,6 @@ public:
     Steps &steps() { return m_steps; }
 
 private:
-    // Runs one step; an error it raises is shown and ends that step only.
-    bool guarded(const std::function<void()> &step);
     void runStep(const std::function<void()> &step);
     void buildTaskQuery(const QString &orderText);
     void timeCheck();
@@ -98,6 +103,7 @@ private:
     MessagePad m_pad;
     Settings m_settings;
     TaskStore m_store;
+    TaskCommands m_taskCommands;
     Steps m_steps;
 
     bool m_firstShow = true;

@@ -1,6 +1,8 @@
 // The main window's menus.
 #include "ui/mainwindow.h"
 
+#include "ui/taskactions.h"
+
 #include <QActionGroup>
 #include <QMenuBar>
 
@@ -12,11 +14,18 @@ QMenu *MainWindow::addTopMenu(const QString &objectName, const QString &caption)
     return menu;
 }
 
+QMenu *MainWindow::addSubmenu(QMenu *menu, const QString &objectName, const QString &caption)
+{
+    QMenu *submenu = menu->addMenu(caption);
+    submenu->setObjectName(objectName);
+    submenu->menuAction()->setObjectName(objectName);
+    return submenu;
+}
+
 QAction *MainWindow::addMenuAction(QMenu *menu, const QString &objectName, const QString &caption)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(objectName);
-    m_actions.insert(objectName, action);
     return action;
 }
 
@@ -39,22 +48,20 @@ void MainWindow::buildMenus()
             this, &QWidget::close);
 
     // View
-    QAction *detail = addMenuAction(view, QStringLiteral("DetailView1"), tr("Detail View"));
-    QAction *easy = addMenuAction(view, QStringLiteral("EasyView1"), tr("Easy View"));
-    for (QAction *a : {detail, easy})
+    m_detailView = addMenuAction(view, QStringLiteral("DetailView1"), tr("Detail View"));
+    m_easyView = addMenuAction(view, QStringLiteral("EasyView1"), tr("Easy View"));
+    for (QAction *a : {m_detailView, m_easyView})
         a->setCheckable(true);
-    connect(detail, &QAction::triggered, this,
-            [this] { runCommand([this] { m_frame->applyView(ViewMode::Detail); }); });
-    connect(easy, &QAction::triggered, this,
-            [this] { runCommand([this] { m_frame->applyView(ViewMode::Easy); }); });
-    QAction *pad = addMenuAction(view, QStringLiteral("MessagePad1"), tr("MessagePad"));
-    pad->setCheckable(true);
-    pad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
-    connect(pad, &QAction::triggered, this, &MainWindow::toggleMessagePad);
+    connect(m_detailView, &QAction::triggered, this,
+            [this] { m_frame->guarded([this] { m_frame->applyView(ViewMode::Detail); }); });
+    connect(m_easyView, &QAction::triggered, this,
+            [this] { m_frame->guarded([this] { m_frame->applyView(ViewMode::Easy); }); });
+    m_messagePadItem = addMenuAction(view, QStringLiteral("MessagePad1"), tr("MessagePad"));
+    m_messagePadItem->setCheckable(true);
+    m_messagePadItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+    connect(m_messagePadItem, &QAction::triggered, this, &MainWindow::toggleMessagePad);
 
-    QMenu *orderBy = view->addMenu(tr("Order by"));
-    orderBy->setObjectName(QStringLiteral("mOrderBy"));
-    orderBy->menuAction()->setObjectName(QStringLiteral("mOrderBy"));
+    QMenu *orderBy = addSubmenu(view, QStringLiteral("mOrderBy"), tr("Order by"));
     m_orderGroup = new QActionGroup(this);
     for (int mode : OrderMenuLayout) {
         if (mode == OrderMenuSeparator) {
@@ -68,27 +75,22 @@ void MainWindow::buildMenus()
         item->setData(mode);
         m_orderGroup->addAction(item);
         connect(item, &QAction::triggered, this,
-                [this, mode] { runCommand([this, mode] { m_frame->selectOrderMode(mode); }); });
+                [this, mode] { m_frame->guarded([this, mode] { m_frame->selectOrderMode(mode); }); });
     }
     addMenuAction(view, QStringLiteral("ShowLastMessage1"), tr("Show Last Message"));
 
-    // Tasks
-    QAction *insert = addMenuAction(tasks, QStringLiteral("Insert1"), tr("Insert"));
-    insert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    insert->setStatusTip(tr("Insert new task"));
-    insert->setToolTip(tr("Insert new task"));
-    connect(insert, &QAction::triggered, this, &MainWindow::insertTask);
-    QAction *save = addMenuAction(tasks, QStringLiteral("SaveTask1"), tr("Save Task"));
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, &MainWindow::saveTask);
-    addMenuAction(tasks, QStringLiteral("mTaskProps"), tr("Properties..."))->setCheckable(true);
-    addMenuAction(tasks, QStringLiteral("RotatePriority1"), tr("Rotate Priority"));
-    addMenuAction(tasks, QStringLiteral("RotateState1"), tr("Rotate State"));
+    // Tasks: the commands are the task actions, shared with the buttons and the grid.
+    QMenu *edit = addSubmenu(tasks, QStringLiteral("mEdit"), tr("Edit"));
+    edit->addAction(m_taskActions->undo);
+    edit->addAction(m_taskActions->redo);
+    tasks->addAction(m_taskActions->insert);
+    tasks->addAction(m_taskActions->save);
+    tasks->addAction(m_taskActions->properties);
+    tasks->addAction(m_taskActions->rotatePriority);
+    tasks->addAction(m_taskActions->rotateState);
 
     // Service > Language
-    QMenu *language = service->addMenu(tr("Language"));
-    language->setObjectName(QStringLiteral("Language1"));
-    language->menuAction()->setObjectName(QStringLiteral("Language1"));
+    QMenu *language = addSubmenu(service, QStringLiteral("Language1"), tr("Language"));
     m_languageGroup = new QActionGroup(this);
     const std::pair<const char *, QString> languages[] = {
         {"English1", tr("English")}, {"Russian1", tr("Russian")}, {"Macedonian1", tr("Macedonian")}};
@@ -96,6 +98,7 @@ void MainWindow::buildMenus()
         QAction *item = addMenuAction(language, QString::fromLatin1(languages[i].first),
                                       languages[i].second);
         item->setCheckable(true);
+        item->setData(i);
         m_languageGroup->addAction(item);
         connect(item, &QAction::triggered, this, [this, i] { setLanguage(i); });
     }

@@ -1,9 +1,9 @@
 #include "ui/mainwindow.h"
 
 #include "app/bgrcolor.h"
-#include "store/storeerror.h"
 #include "ui/glyphicon.h"
 #include "ui/monthcalendar.h"
+#include "ui/taskactions.h"
 #include "ui/taskgriddelegate.h"
 #include "ui/tasktablemodel.h"
 #include "ui/treeset.h"
@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -72,8 +73,8 @@ MainWindow::MainWindow(const QString &programFolder, const Clock &clock, QWidget
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("VexilorPro"));
     resize(800, 546);
-    buildMenus();
     buildLayout();
+    buildMenus();
     buildTray();
     m_timer = new QTimer(this);
     m_timer->setInterval(2000);
@@ -96,35 +97,57 @@ void MainWindow::buildLayout()
 
     auto *splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setObjectName(QStringLiteral("Splitter1"));
-
     auto *left = new QWidget(splitter);
     auto *leftLayout = new QHBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
+    // The grid first: the task actions read their rows from it, and the buttons show them.
+    QWidget *gridArea = buildGridArea(left);
+    leftLayout->addWidget(buildButtonColumn(left));
+    leftLayout->addWidget(gridArea, 1);
+    splitter->addWidget(left);
+    splitter->addWidget(buildNotebookPages(splitter));
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({400, 400});
+    outer->addWidget(splitter, 1);
+    outer->addWidget(buildBottomPanel(central));
+    setCentralWidget(central);
+}
 
-    auto *buttonColumn = new QWidget(left);
+QWidget *MainWindow::buildButtonColumn(QWidget *parent)
+{
+    auto *buttonColumn = new QWidget(parent);
     buttonColumn->setObjectName(QStringLiteral("ButtonColumn"));
     buttonColumn->setFixedWidth(25);
     auto *buttons = new QVBoxLayout(buttonColumn);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(1);
+    // The buttons that carry a command show that command's action.
+    const QHash<QByteArray, QAction *> commands{{"InsertBtn", m_taskActions->insert},
+                                               {"SaveBtn", m_taskActions->save}};
     for (const ColumnButton &b : kColumnButtons) {
         auto *button = new QToolButton(buttonColumn);
+        const QIcon icon = glyphIcon(QString::fromLatin1(b.glyph), QColor::fromRgba(b.tile));
+        if (QAction *action = commands.value(QByteArray(b.name))) {
+            action->setIcon(icon);
+            action->setIconVisibleInMenu(false);
+            button->setDefaultAction(action);
+        }
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setIcon(glyphIcon(QString::fromLatin1(b.glyph), QColor::fromRgba(b.tile)));
+        button->setIcon(icon);
         button->setToolTip(tr(b.hint));
         button->setFixedSize(25, 22);
         button->setAutoRaise(true);
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
-    connect(buttonColumn->findChild<QToolButton *>(QStringLiteral("InsertBtn")),
-            &QToolButton::clicked, this, &MainWindow::insertTask);
-    connect(buttonColumn->findChild<QToolButton *>(QStringLiteral("SaveBtn")),
-            &QToolButton::clicked, this, &MainWindow::saveTask);
-    leftLayout->addWidget(buttonColumn);
+    return buttonColumn;
+}
 
-    auto *gridArea = new QWidget(left);
+QWidget *MainWindow::buildGridArea(QWidget *parent)
+{
+    auto *gridArea = new QWidget(parent);
     auto *gridLayout = new QVBoxLayout(gridArea);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
@@ -132,6 +155,7 @@ void MainWindow::buildLayout()
     m_grid->setObjectName(QStringLiteral("tasksDBGrid"));
     m_model = new TaskTableModel(m_frame->store().tasksQ(), this);
     m_delegate = setUpTaskGrid(*m_grid, *m_model, m_clock);
+    m_taskActions = new TaskActions(*m_frame, *m_grid, this);
     // The grid's current row and the list's current row move together.
     TaskList &list = m_frame->store().tasksQ();
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -145,7 +169,7 @@ void MainWindow::buildLayout()
                 }
                 m_grid->verticalHeader()->viewport()->update();
                 if (current.isValid() && list.isOpen() && current.row() != list.currentIndex())
-                    runCommand([&] { list.setCurrentIndex(current.row()); });
+                    m_frame->guarded([&] { list.setCurrentIndex(current.row()); });
             });
     connect(&list, &TaskList::currentChanged, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount() && m_grid->currentIndex().row() != row)
@@ -156,9 +180,12 @@ void MainWindow::buildLayout()
     auto *typedBar = new QWidget(gridArea);
     typedBar->setObjectName(QStringLiteral("TypedTaskBar"));
     gridLayout->addWidget(typedBar);
-    leftLayout->addWidget(gridArea, 1);
+    return gridArea;
+}
 
-    m_notebookPages = new QTabWidget(splitter);
+QWidget *MainWindow::buildNotebookPages(QWidget *parent)
+{
+    m_notebookPages = new QTabWidget(parent);
     m_notebookPages->setObjectName(QStringLiteral("NotebookPages"));
     m_notebookPages->setIconSize(QSize(30, 28));
     m_goalPages = new QTabWidget;
@@ -186,14 +213,12 @@ void MainWindow::buildLayout()
         layout->setContentsMargins(0, 0, 0, 0);
         m_notebookPages->addTab(*p.page, glyphIcon(QString::fromLatin1(p.glyph), QColor::fromRgba(p.tile), QSize(30, 28)), QString());
     }
-    splitter->addWidget(left);
-    splitter->addWidget(m_notebookPages);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setSizes({400, 400});
-    outer->addWidget(splitter, 1);
+    return m_notebookPages;
+}
 
-    m_bottomPanel = new QWidget(central);
+QWidget *MainWindow::buildBottomPanel(QWidget *parent)
+{
+    m_bottomPanel = new QWidget(parent);
     m_bottomPanel->setObjectName(QStringLiteral("BottomPanel"));
     m_bottomPanel->setFixedHeight(135);
     auto *bottom = new QHBoxLayout(m_bottomPanel);
@@ -223,9 +248,7 @@ void MainWindow::buildLayout()
     m_calendar->setRange(range.start(), range.end());
     connect(&range, &ActiveRange::changed, m_calendar, &MonthCalendar::setRange);
     connect(m_calendar, &MonthCalendar::rangeChanged, &range, &ActiveRange::set);
-    outer->addWidget(m_bottomPanel);
-
-    setCentralWidget(central);
+    return m_bottomPanel;
 }
 
 void MainWindow::buildTray()
@@ -247,17 +270,6 @@ void MainWindow::create()
     m_creating = false;
     if (m_shutdownRequested)
         m_frame->close(Frame::CloseMode::Unattended);
-}
-
-void MainWindow::runCommand(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const StoreError &e) {
-        m_prompter.error(e.message());
-    } catch (const std::exception &e) {
-        m_prompter.error(QString::fromLocal8Bit(e.what()));
-    }
 }
 
 // --- Frame steps -----------------------------------------------------------------------
@@ -292,16 +304,13 @@ void MainWindow::setBusyCursor(bool busy)
 
 void MainWindow::assignShortcuts()
 {
-    action(QStringLiteral("RotatePriority1"))->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Asterisk)));
-    action(QStringLiteral("RotateState1"))->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
-    action(QStringLiteral("mTaskProps"))->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                                        QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    m_taskActions->assignShortcuts();
 }
 
 void MainWindow::applySettingsToMenus(const Settings &settings)
 {
-    action(QStringLiteral("mTaskProps"))->setChecked(settings.showProperties);
-    action(QStringLiteral("MessagePad1"))->setChecked(settings.MessagePadVisible);
+    m_taskActions->properties->setChecked(settings.showProperties);
+    m_messagePadItem->setChecked(settings.MessagePadVisible);
     m_messagePad->setFont(QFont(settings.fontName));
 }
 
@@ -320,8 +329,8 @@ void MainWindow::checkOrderItem(int mode)
 
 void MainWindow::checkViewItem(ViewMode view)
 {
-    action(QStringLiteral("DetailView1"))->setChecked(view == ViewMode::Detail);
-    action(QStringLiteral("EasyView1"))->setChecked(view == ViewMode::Easy);
+    m_detailView->setChecked(view == ViewMode::Detail);
+    m_easyView->setChecked(view == ViewMode::Easy);
 }
 
 void MainWindow::loadNotebooks()
@@ -349,13 +358,13 @@ void MainWindow::registerHotkeys() {}
 void MainWindow::showBottomPanel(bool visible)
 {
     m_bottomPanel->setVisible(visible);
-    action(QStringLiteral("MessagePad1"))->setChecked(visible);
+    m_messagePadItem->setChecked(visible);
 }
 
 void MainWindow::applyLanguage(int iLanguage)
 {
-    const char *item = iLanguage == 1 ? "Russian1" : iLanguage == 2 ? "Macedonian1" : "English1";
-    action(QString::fromLatin1(item))->setChecked(true);
+    for (QAction *item : m_languageGroup->actions())
+        item->setChecked(item->data().toInt() == (iLanguage == 1 || iLanguage == 2 ? iLanguage : 0));
 }
 
 void MainWindow::startTimer()
@@ -449,29 +458,6 @@ void MainWindow::requestShutdown()
 
 // --- Commands --------------------------------------------------------------------------
 
-void MainWindow::insertTask()
-{
-    runCommand([this] {
-        TaskStore &store = m_frame->store();
-        TaskList &list = store.tasksQ();
-        const QDate start = store.activeRange().start();
-        list.insert();
-        list.setValue(TaskField::Date, start);
-        store.setPendingTime(QString());
-        m_grid->clearSelection();
-        list.post();
-    });
-}
-
-void MainWindow::saveTask()
-{
-    runCommand([this] {
-        TaskList &list = m_frame->store().tasksQ();
-        if (list.isEditing())
-            list.post();
-    });
-}
-
 void MainWindow::toggleMessagePad()
 {
     const bool visible = !m_bottomPanel->isVisible();
@@ -481,7 +467,7 @@ void MainWindow::toggleMessagePad()
 
 void MainWindow::setLanguage(int iLanguage)
 {
-    runCommand([this, iLanguage] {
+    m_frame->guarded([this, iLanguage] {
         m_frame->settings().iLanguage = iLanguage;
         applyLanguage(iLanguage);
         TaskStore &store = m_frame->store();

@@ -4,7 +4,6 @@
 #include "app/frameview.h"
 #include "ui/messageboxprompter.h"
 
-#include <QHash>
 #include <QMainWindow>
 
 class QActionGroup;
@@ -17,6 +16,7 @@ class QToolButton;
 class QVBoxLayout;
 class MonthCalendar;
 class TreeSet;
+class TaskActions;
 class TaskGridDelegate;
 class TaskTableModel;
 
@@ -40,8 +40,7 @@ public:
     void requestShutdown();
     bool shutdownRequested() const { return m_shutdownRequested; }
 
-    // A menu action by its object name (nullptr when there is none).
-    QAction *action(const QString &objectName) const { return m_actions.value(objectName); }
+    TaskActions &taskActions() const { return *m_taskActions; }
     QTableView *grid() const { return m_grid; }
     MonthCalendar *calendar() const { return m_calendar; }
     bool minimizedToTray() const { return m_minimizedToTray; }
@@ -75,23 +74,27 @@ protected:
 private:
     void buildMenus();
     void buildLayout();
+    QWidget *buildButtonColumn(QWidget *parent);
+    QWidget *buildGridArea(QWidget *parent);
+    QWidget *buildNotebookPages(QWidget *parent);
+    QWidget *buildBottomPanel(QWidget *parent);
     void buildTray();
     QAction *addMenuAction(QMenu *menu, const QString &objectName, const QString &caption);
     QMenu *addTopMenu(const QString &objectName, const QString &caption);
+    QMenu *addSubmenu(QMenu *menu, const QString &objectName, const QString &caption);
     void hideIntoTray();
     void restoreFromTray();
 
-    // Commands
-    void runCommand(const std::function<void()> &command);
-    void insertTask();
-    void saveTask();
     void toggleMessagePad();
     void setLanguage(int iLanguage);
 
     QString m_programFolder;
     MessageBoxPrompter m_prompter;
     std::unique_ptr<Frame> m_frame;
-    QHash<QString, QAction *> m_actions;
+    TaskActions *m_taskActions = nullptr;
+    QAction *m_detailView = nullptr;  // DetailView1
+    QAction *m_easyView = nullptr;    // EasyView1
+    QAction *m_messagePadItem = nullptr; // MessagePad1
     QActionGroup *m_orderGroup = nullptr;
     QActionGroup *m_languageGroup = nullptr;
 

@@ -1,0 +1,114 @@
+#include "ui/taskactions.h"
+
+#include "app/frame.h"
+#include "taskops/createedit.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace {
+
+QAction *newAction(QWidget *owner, const char *objectName, const QString &caption)
+{
+    auto *action = new QAction(caption, owner);
+    action->setObjectName(QString::fromLatin1(objectName));
+    return action;
+}
+
+} // namespace
+
+TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
+    : QObject(owner),
+      insert(newAction(owner, "Insert1", tr("Insert"))),
+      save(newAction(owner, "SaveTask1", tr("Save Task"))),
+      undo(newAction(owner, "mUndo", tr("Undo"))),
+      redo(newAction(owner, "mRedo", tr("Redo"))),
+      properties(newAction(owner, "mTaskProps", tr("Properties..."))),
+      rotatePriority(newAction(owner, "RotatePriority1", tr("Rotate Priority"))),
+      rotateState(newAction(owner, "RotateState1", tr("Rotate State"))),
+      m_frame(frame), m_grid(grid)
+{
+    TaskCommands &commands = m_frame.taskCommands();
+
+    insert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    insert->setStatusTip(tr("Insert new task"));
+    insert->setToolTip(tr("Insert new task"));
+    connect(insert, &QAction::triggered, this, [this, &commands] {
+        run([&] { return commands.run(tr("Insert Task"), context(), insertTask); });
+    });
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setToolTip(tr("Save task"));
+    connect(save, &QAction::triggered, this, [this, &commands] {
+        run([&] { return commands.runPostingEdit(tr("Save Task"), context(), saveTask); });
+    });
+
+    // Undo and Redo act on the task list only while the grid has the focus, so the
+    // textboard and the notebook trees keep their own.
+    undo->setShortcut(QKeySequence::Undo);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    for (QAction *history : {undo, redo}) {
+        history->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_grid.addAction(history);
+    }
+    connect(undo, &QAction::triggered, this, [this, &commands] { run([&] { return commands.undo(); }); });
+    connect(redo, &QAction::triggered, this, [this, &commands] { run([&] { return commands.redo(); }); });
+    const QUndoStack &history = commands.history();
+    connect(&history, &QUndoStack::indexChanged, this, &TaskActions::updateHistoryItems);
+    connect(&history, &QUndoStack::cleanChanged, this, &TaskActions::updateHistoryItems);
+    updateHistoryItems();
+
+    properties->setCheckable(true);
+}
+
+void TaskActions::assignShortcuts()
+{
+    properties->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    rotatePriority->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Asterisk)));
+    rotateState->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
+}
+
+TaskContext TaskActions::context() const
+{
+    TaskList &list = m_frame.store().tasksQ();
+    TaskContext context;
+    QModelIndexList rows = m_grid.selectionModel() ? m_grid.selectionModel()->selectedRows() : QModelIndexList();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &row : rows) {
+        if (const qint64 rowid = list.rowidAt(row.row()))
+            context.selected.push_back(rowid);
+    }
+    context.current = list.bookmark();
+    const ActiveRange &range = m_frame.store().activeRange();
+    context.rangeStart = range.start();
+    context.rangeEnd = range.end();
+    return context;
+}
+
+void TaskActions::run(const std::function<SelectionAfter()> &command)
+{
+    SelectionAfter after;
+    if (!m_frame.guarded([&] { after = command(); }))
+        return;
+    // The list has been reset and the cursor placed; the multi-selection is the command's.
+    TaskList &list = m_frame.store().tasksQ();
+    QItemSelectionModel *selection = m_grid.selectionModel();
+    if (!selection)
+        return;
+    selection->clearSelection();
+    for (const qint64 rowid : after.selected) {
+        const int row = list.indexOfRowid(rowid);
+        if (row >= 0)
+            selection->select(m_grid.model()->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+void TaskActions::updateHistoryItems()
+{
+    const QUndoStack &history = m_frame.taskCommands().history();
+    undo->setEnabled(history.canUndo());
+    redo->setEnabled(history.canRedo());
+    undo->setText(history.canUndo() ? tr("Undo %1").arg(history.undoText()) : tr("Undo"));
+    redo->setText(history.canRedo() ? tr("Redo %1").arg(history.redoText()) : tr("Redo"));
+}
