@@ -56,8 +56,10 @@ struct Out
 
 QString styleLetters(const CellStyle &s)
 {
-    return QString::fromLatin1(s.bold ? "b" : "") + QString::fromLatin1(s.italic ? "i" : "")
-        + QString::fromLatin1(s.underline ? "u" : "") + QString::fromLatin1(s.strikeOut ? "s" : "");
+    return QString::fromLatin1(s.font.testFlag(FontStyle::Bold) ? "b" : "")
+        + QString::fromLatin1(s.font.testFlag(FontStyle::Italic) ? "i" : "")
+        + QString::fromLatin1(s.font.testFlag(FontStyle::Underline) ? "u" : "")
+        + QString::fromLatin1(s.font.testFlag(FontStyle::StrikeOut) ? "s" : "");
 }
 
 QString iconText(const QList<CellIcon> &icons)

@@ -25,14 +25,6 @@ int minutesOfDay(const QString &time)
     return (digit(0) * 10 + digit(1)) * 60 + digit(3) * 10 + digit(4);
 }
 
-void setStyle(CellStyle &style, bool bold, bool italic, bool underline, bool strikeOut)
-{
-    style.bold = bold;
-    style.italic = italic;
-    style.underline = underline;
-    style.strikeOut = strikeOut;
-}
-
 // Priority, state and type-mark columns show pictures: the cell's own value is compared with
 // every priority name, every state name and every type mark.
 QList<CellIcon> iconsFor(const QString &value)
@@ -65,7 +57,8 @@ CellStyle cellStyle(const CellRow &row, GridColumn column, bool selected, const 
     CellStyle style;
     style.background = colours.tasksGrid;
     style.text = colours.tasksFore;
-    style.bold = column != GridColumn::Date; // cells are bold; the Date column has its own font
+    if (column != GridColumn::Date) // cells are bold; the Date column has its own font
+        style.font = FontStyle::Bold;
 
     // Past-time highlight: today's tasks whose minute has gone by.
     if (column == GridColumn::Time && !row.time.isEmpty()) {
@@ -81,17 +74,17 @@ CellStyle cellStyle(const CellRow &row, GridColumn column, bool selected, const 
     const QString &type = row.typeKey;
 
     if (column == GridColumn::Task) {
-        setStyle(style, false, false, false, false);
+        style.font = {};
         style.text = colours.tasksFore;
         if (state == StateKey::Done || state == StateKey::Undone) {
-            style.strikeOut = true;
+            style.font |= FontStyle::StrikeOut;
             style.text = colorFromBgr(CellColour::Finished);
         } else if (state == StateKey::Mute) {
             style.background = colours.muteState;
         } else if (state == StateKey::AtWork) {
             style.background = colorFromBgr(CellColour::AtWork);
             style.text = Qt::black;
-            setStyle(style, true, false, true, false);
+            style.font = FontStyle::Bold | FontStyle::Underline;
         } else if (state == StateKey::Prepare) {
             style.background = colorFromBgr(CellColour::Prepare);
         }
@@ -99,9 +92,9 @@ CellStyle cellStyle(const CellRow &row, GridColumn column, bool selected, const 
         if (state != StateKey::Done && state != StateKey::Undone && state != StateKey::AtWork) {
             style.text = colours.tasksFore;
             if (row.priorityName == u"#1")
-                setStyle(style, true, false, false, false);
+                style.font = FontStyle::Bold;
             else if (row.priorityName == u"!!!")
-                setStyle(style, true, false, true, false);
+                style.font = FontStyle::Bold | FontStyle::Underline;
         }
     }
 
@@ -111,7 +104,7 @@ CellStyle cellStyle(const CellRow &row, GridColumn column, bool selected, const 
         style.text = colours.dateMarkFore;
     }
     if (type == TypeKey::Tip && column == GridColumn::Task) {
-        setStyle(style, true, true, false, false);
+        style.font = FontStyle::Bold | FontStyle::Italic;
         style.text = colorFromBgr(CellColour::Tip);
     }
     if (type == TypeKey::Type43 && column == GridColumn::TypeMark) {
@@ -127,11 +120,11 @@ CellStyle cellStyle(const CellRow &row, GridColumn column, bool selected, const 
     if (type == TypeKey::TimeMark && column == GridColumn::Task) {
         style.text = colours.tasksFore;
         style.background = colours.tasksGrid;
-        setStyle(style, true, false, false, false);
+        style.font = FontStyle::Bold;
     }
     if (type == TypeKey::Comment && column == GridColumn::Task) {
         style.text = colorFromBgr(CellColour::Comment);
-        setStyle(style, true, false, false, false);
+        style.font = FontStyle::Bold;
     }
 
     if (selected) {

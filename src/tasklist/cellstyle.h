@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QFlags>
 #include <QList>
 #include <QString>
 
@@ -60,16 +61,17 @@ struct CellIcon
 };
 
 // What to draw. The delegate fills the cell with `background`, then draws the text (when
-// drawText) in the column's font family and size with these style flags, or the icons at
+// drawText) in the column's font family and size with the `font` styles, or the icons at
 // IconLeftOffset pixels right of the cell's left edge, on its top edge.
+enum class FontStyle { Bold = 0x1, Italic = 0x2, Underline = 0x4, StrikeOut = 0x8 };
+Q_DECLARE_FLAGS(FontStyles, FontStyle)
+Q_DECLARE_OPERATORS_FOR_FLAGS(FontStyles)
+
 struct CellStyle
 {
     QColor background;
     QColor text;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
+    FontStyles font;
     bool drawText = true;
     QList<CellIcon> icons;
 };

@@ -74,10 +74,10 @@ void TaskGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->fillRect(rect, style.background);
     if (style.drawText) {
         QFont font = column == GridColumn::Date ? m_dateFont : m_cellFont;
-        font.setBold(style.bold);
-        font.setItalic(style.italic);
-        font.setUnderline(style.underline);
-        font.setStrikeOut(style.strikeOut);
+        font.setBold(style.font.testFlag(FontStyle::Bold));
+        font.setItalic(style.font.testFlag(FontStyle::Italic));
+        font.setUnderline(style.font.testFlag(FontStyle::Underline));
+        font.setStrikeOut(style.font.testFlag(FontStyle::StrikeOut));
         const QRect textRect = rect.adjusted(TextMargin, 0, -TextMargin, 0);
         const QString text = QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
                                                            Qt::ElideRight, textRect.width());
