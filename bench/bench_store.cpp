@@ -1,7 +1,7 @@
 #include "benchdata.h"
 
 #include "platform/clock.h"
-#include "platform/prompter.h"
+#include "store/storeerror.h"
 #include "store/taskstore.h"
 #include "tasklist/taskquery.h"
 
@@ -20,10 +20,9 @@ void BM_OpenStoreAndBuildList(benchmark::State &state)
 {
     const QString folder = benchDataFolder();
     SystemClock clock;
-    QuietPrompter prompter;
     int rows = 0;
     for (auto _ : state) {
-        TaskStore store(clock, prompter);
+        TaskStore store(clock);
         store.setProgramFolder(folder);
         store.openStore();
         TaskList &list = store.tasksQ();
@@ -44,8 +43,7 @@ void BM_QtSqlReadsEveryColumn(benchmark::State &state)
 {
     const QString folder = benchDataFolder();
     SystemClock clock;
-    QuietPrompter prompter;
-    TaskStore store(clock, prompter);
+    TaskStore store(clock);
     store.setProgramFolder(folder);
     store.openStore();
     const QString sql = buildTaskQueryText(viewPreset(ViewMode::Detail), QStringLiteral("Date, Time"));

@@ -7,7 +7,7 @@
 #include "benchdata.h"
 
 #include "platform/clock.h"
-#include "platform/prompter.h"
+#include "store/storeerror.h"
 #include "store/taskstore.h"
 #include "tasklist/taskquery.h"
 #include "ui/taskgriddelegate.h"
@@ -136,10 +136,11 @@ void BM_RebuildList(benchmark::State &state)
     const int view = int(state.range(1));
     nameRun(state);
     FixedClock clock;
-    QuietPrompter prompter;
-    TaskStore store(clock, prompter);
+    TaskStore store(clock);
     store.setProgramFolder(benchDataFolder());
-    if (!store.openStore()) {
+    try {
+        store.openStore();
+    } catch (const StoreError &) {
         state.SkipWithError("store not open");
         return;
     }
@@ -268,8 +269,7 @@ const bool orderModesAndViews = [] {
 struct ScreenGrid
 {
     FixedClock clock;
-    QuietPrompter prompter;
-    TaskStore store{clock, prompter};
+    TaskStore store{clock};
     std::unique_ptr<TaskTableModel> model;
     std::unique_ptr<QTableView> view;
 
@@ -281,7 +281,9 @@ struct ScreenGrid
             return false;
         }
         store.setProgramFolder(benchDataFolder());
-        if (!store.openStore()) {
+        try {
+            store.openStore();
+        } catch (const StoreError &) {
             state.SkipWithError("store not open");
             return false;
         }

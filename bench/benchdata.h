@@ -1,24 +1,14 @@
 #pragma once
 
-#include "platform/prompter.h"
-
 #include <QDate>
 #include <QString>
 
 // What every benchmark shares: the twenty-years data set, written once per run into a
 // temporary program folder, or taken from the folder named by VEX_BENCH_FOLDER (as written
-// by vexdatagen); and a prompter that only logs.
+// by vexdatagen).
 
 // The last day of the data set.
 inline const QDate BenchLastDay(2026, 12, 15);
 
 // The program folder holding Data/vexilor.db, ending in '/'.
 const QString &benchDataFolder();
-
-class QuietPrompter final : public Prompter
-{
-public:
-    bool confirm(const QString &) override { return false; }
-    void inform(const QString &) override {}
-    void error(const QString &text) override { qWarning("%s", qPrintable(text)); }
-};

@@ -3,7 +3,7 @@
 // With "--half-command" as the task text, the task is posted inside a task command that
 // is still running when the child reports "half" and waits: the row must not survive.
 #include "platform/clock.h"
-#include "platform/prompter.h"
+#include "store/storeerror.h"
 #include "store/taskstore.h"
 #include "taskops/taskcommands.h"
 
@@ -12,15 +12,6 @@
 
 #include <cstdio>
 
-namespace {
-class SilentPrompter final : public Prompter
-{
-public:
-    bool confirm(const QString &) override { return false; }
-    void inform(const QString &) override {}
-    void error(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-};
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -28,11 +19,14 @@ int main(int argc, char *argv[])
     if (argc < 3)
         return 2;
     SystemClock clock;
-    SilentPrompter prompter;
-    TaskStore store(clock, prompter);
+    TaskStore store(clock);
     store.setProgramFolder(QString::fromLocal8Bit(argv[1]));
-    if (!store.openStore())
+    try {
+        store.openStore();
+    } catch (const StoreError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
+    }
     TaskList &list = store.tasksQ();
     if (qstrcmp(argv[2], "--half-command") == 0) {
         TaskCommands commands(store);

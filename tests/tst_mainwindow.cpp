@@ -269,10 +269,9 @@ private slots:
         const QString path = dir.path() + QStringLiteral("/Data/vexilor.db");
         {
             FakeClock clock;
-            RecordingPrompter prompter;
-            TaskStore store(clock, prompter);
+            TaskStore store(clock);
             store.setProgramFolder(dir.path() + QLatin1Char('/'));
-            QVERIFY(store.openStore());
+            QVERIFY_THROWS_NO_EXCEPTION(store.openStore());
         }
         QVERIFY(SqliteFile::addTasks(path, damage == QLatin1String("page") ? 600 : 1, QDate::currentDate()));
         if (damage == QLatin1String("page"))

@@ -221,10 +221,9 @@ private slots:
         QVERIFY(child.waitForFinished());
 
         FakeClock clock;
-        RecordingPrompter prompter;
-        TaskStore store(clock, prompter);
+        TaskStore store(clock);
         store.setProgramFolder(folder);
-        QVERIFY(store.openStore());
+        QVERIFY_THROWS_NO_EXCEPTION(store.openStore());
         QVERIFY(store.selectRows(QStringLiteral("select * from tasks")).empty());
     }
 };

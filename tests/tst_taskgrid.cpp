@@ -4,6 +4,7 @@
 #include "store/dmydate.h"
 #include "store/refkey.h"
 #include "store/schema.h"
+#include "store/storeerror.h"
 #include "store/taskstore.h"
 #include "tasklist/cellstyle.h"
 #include "tasklist/taskicons.h"
@@ -70,14 +71,16 @@ struct StoreFixture
 {
     QTemporaryDir dir;
     FakeClock clock{QDateTime(Today, QTime(10, 30))};
-    RecordingPrompter prompter;
-    TaskStore store{clock, prompter};
+    TaskStore store{clock};
 
     bool open()
     {
         store.setProgramFolder(dir.path() + QLatin1Char('/'));
-        if (!store.openStore())
+        try {
+            store.openStore();
+        } catch (const StoreError &) {
             return false;
+        }
         TaskList &list = store.tasksQ();
         list.setStatement(buildTaskQueryText(viewPreset(ViewMode::Detail), QStringLiteral("Date, Time")));
         list.open();

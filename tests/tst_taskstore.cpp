@@ -564,10 +564,9 @@ private slots:
         QVERIFY(child.waitForFinished());
 
         FakeClock clock;
-        RecordingPrompter prompter;
-        TaskStore store(clock, prompter);
+        TaskStore store(clock);
         store.setProgramFolder(folder);
-        QVERIFY(store.openStore());
+        QVERIFY_THROWS_NO_EXCEPTION(store.openStore());
         const auto rows = store.selectRows(QStringLiteral("select * from tasks"));
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows[0].record.task, QStringLiteral("survives a crash"));

@@ -30,7 +30,7 @@ constexpr std::pair<bool HideFlags::*, bool Settings::*> kStoredHideFlags[] = {
 Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompter,
              FrameView &view, QObject *parent)
     : QObject(parent), m_clock(clock), m_prompter(prompter), m_view(view),
-      m_settings(defaultSettings(programFolder)), m_store(clock, m_prompter),
+      m_settings(defaultSettings(programFolder)), m_store(clock),
       m_taskCommands(m_store)
 {
     m_store.setProgramFolder(programFolder);

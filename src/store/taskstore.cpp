@@ -1,7 +1,6 @@
 #include "store/taskstore.h"
 
 #include "platform/clock.h"
-#include "platform/prompter.h"
 #include "store/dmydate.h"
 #include "store/refkey.h"
 #include "store/rowio.h"
@@ -34,8 +33,8 @@ QString trimmedRight(const QString &s)
 
 } // namespace
 
-TaskStore::TaskStore(const Clock &clock, Prompter &prompter, QObject *parent)
-    : QObject(parent), m_clock(clock), m_prompter(prompter),
+TaskStore::TaskStore(const Clock &clock, QObject *parent)
+    : QObject(parent), m_clock(clock),
       m_connectionName(QStringLiteral("vexilor-store-%1").arg(quintptr(this), 0, 16)),
       m_tasks(std::make_unique<TaskList>(QStringLiteral("tasks"))),
       m_clipboard(std::make_unique<TaskList>(QStringLiteral("clipbrd")))
@@ -133,7 +132,7 @@ void TaskStore::reportSchemaChanges(const Schema::SchemaChanges &changes, bool e
                         .arg(file, changes.addedColumns.join(QStringLiteral(", "))));
 }
 
-bool TaskStore::openStore()
+void TaskStore::openStore()
 {
     m_readFailureShown = false;
     closeStore();
@@ -148,11 +147,10 @@ bool TaskStore::openStore()
     }
 
     if (!m_connected) {
-        // One box says why; every query stays closed and the program runs on without tasks.
-        m_prompter.error(QStringLiteral("Can not open Database on ") + QString::number(++m_openAttempts)
+        // Every query stays closed and the program runs on without tasks.
+        throw StoreError(QStringLiteral("Can not open Database on ") + QString::number(++m_openAttempts)
                          + QStringLiteral(" time ") + QStringLiteral("\n") + databasePath()
                          + QStringLiteral("\n") + failure);
-        return false;
     }
 
     switchReferenceTables(); // types, states, events
@@ -161,7 +159,6 @@ bool TaskStore::openStore()
     m_clipboard->open();
     m_tasks->setStatement(kInitialTaskStatement, {QVariant(), QVariant()});
     m_tasks->open();
-    return true;
 }
 
 void TaskStore::switchReferenceTables()

@@ -13,7 +13,6 @@
 #include <vector>
 
 class Clock;
-class Prompter;
 
 // One row read by a one-off statement: its identity and contents.
 struct StoredTask
@@ -30,7 +29,7 @@ class TaskStore : public QObject
     Q_OBJECT
 
 public:
-    TaskStore(const Clock &clock, Prompter &prompter, QObject *parent = nullptr);
+    explicit TaskStore(const Clock &clock, QObject *parent = nullptr);
     ~TaskStore() override;
 
     // programFolder ends in a separator; the tables live in programFolder + "Data".
@@ -44,9 +43,8 @@ public:
     // Opens the connection and every query. A missing database file is created with its
     // tables and reference rows; an existing one is never recreated or overwritten, but
     // gets the tables and columns it lacks (each said in a notice). When the connection
-    // cannot be made, the prompter shows why and every query stays closed; returns whether
-    // the store is open.
-    bool openStore();
+    // cannot be made, every query stays closed and StoreError says why, naming the file.
+    void openStore();
     // Posts a row being edited, then closes every query (the connection stays).
     void closeStore();
     void disconnect();
@@ -98,7 +96,6 @@ private:
     void afterPost(TaskList &list);
 
     const Clock &m_clock;
-    Prompter &m_prompter;
     QString m_programFolder;
     QString m_connectionName;
     QSqlDatabase m_db;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes.h"
+#include "store/storeerror.h"
 #include "store/taskstore.h"
 
 #include <QTemporaryDir>
@@ -15,11 +16,21 @@ struct StoreFixture
         : clock(QDateTime(QDate(2026, 3, 11), QTime(14, 30, 5)))
     {
         folder = dir.path() + QLatin1Char('/');
-        store = std::make_unique<TaskStore>(clock, prompter);
+        store = std::make_unique<TaskStore>(clock);
         store->setProgramFolder(folder);
     }
 
-    bool open() { return store->openStore(); }
+    // Opens the store; a failure is kept in prompter.errors, as the frame would show it.
+    bool open()
+    {
+        try {
+            store->openStore();
+            return true;
+        } catch (const StoreError &e) {
+            prompter.errors << e.message();
+            return false;
+        }
+    }
     TaskList &list() { return store->tasksQ(); }
 
     // Opens the list on every task in date and time order.
