@@ -6,6 +6,7 @@
 #include "notebooks/contactnode.h"
 #include "notebooks/goalnode.h"
 #include "notebooks/linknode.h"
+#include "notebooks/nodecommands.h"
 #include "notebooks/nodetree.h"
 #include "notebooks/payloadio.h"
 #include "notebooks/phrasenode.h"
@@ -13,6 +14,7 @@
 #include "notebooks/treefilereader.h"
 #include "notebooks/treefilewriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -102,6 +104,8 @@ private slots:
     void malformed();
     void failureKeepsNodesReadSoFar();
     void deepNesting();
+    void tooDeepFileSavesIntoLoadableFile();
+    void tooDeepTreeIsNotSaved();
     void nodeChunksForCopies();
 };
 
@@ -519,6 +523,59 @@ void TestTreeFile::deepNesting()
     const auto tooDeep = TreeFileReader::readTree(nestedChain(TreeFileReader::MaxDepth + 1), NotebookKind::Phrase);
     QCOMPARE(tooDeep.error, TreeFileReader::msgTooDeep());
     QCOMPARE(tooDeep.nodes.size(), size_t(1));
+    // The read stops above the node that lies too deep: that node is not kept.
+    QCOMPARE(TreeFileWriter::levelsBelow(*tooDeep.nodes[0]) + 1, TreeFileReader::MaxDepth);
+}
+
+void TestTreeFile::tooDeepFileSavesIntoLoadableFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("phrases.phr");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(nestedChain(TreeFileReader::MaxDepth + 1));
+    }
+    NodeTree tree(NotebookKind::Phrase);
+    const auto loaded = TreeFile::load(tree, path);
+    QCOMPARE(loaded.status, TreeFile::LoadStatus::Malformed);
+    QCOMPARE(loaded.message, TreeFileReader::msgTooDeep());
+
+    QCOMPARE(TreeFile::save(tree, path), QString());
+    NodeTree again(NotebookKind::Phrase);
+    const auto reloaded = TreeFile::load(again, path);
+    QVERIFY2(reloaded.status == TreeFile::LoadStatus::Loaded, qPrintable(reloaded.message));
+    QCOMPARE(TreeFileWriter::levelsBelow(*again.root()), TreeFileReader::MaxDepth);
+}
+
+void TestTreeFile::tooDeepTreeIsNotSaved()
+{
+    auto read = TreeFileReader::readTree(nestedChain(TreeFileReader::MaxDepth), NotebookKind::Phrase);
+    QVERIFY(read.ok());
+    NodeTree tree(NotebookKind::Phrase);
+    tree.replaceContent(std::move(read.nodes));
+    TreeNode *deepest = tree.root();
+    while (deepest->childCount() > 0)
+        deepest = deepest->child(0);
+    tree.setFocusedNode(deepest);
+    QVERIFY(AddNodeTo(tree, 3)); // one level more than a file may hold
+    QCOMPARE(TreeFileWriter::levelsBelow(*tree.root()), TreeFileReader::MaxDepth + 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("phrases.phr");
+    const QByteArray old = fixture("phrase_one_empty");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QString error = TreeFile::save(tree, path);
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    QVERIFY2(error.contains(QString::number(TreeFileReader::MaxDepth)), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"phrases.phr"});
 }
 
 void TestTreeFile::nodeChunksForCopies()

@@ -16,6 +16,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 namespace {
 
 const QStringList FileOrder{"goals.dat", "goals2.dat", "goals3.dat", "bookmarks.go",
@@ -59,6 +65,35 @@ public:
     QList<Qt::CursorShape> cursors;
 };
 
+// Lowers the size limit for files this process writes, so that writes past it fail with
+// EFBIG (as on a full disk) instead of ending the process; restores both on destruction.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_ok = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_ok)
+            setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
 } // namespace
 
 class TestTreeStore : public QObject
@@ -73,6 +108,8 @@ private slots:
     void damagedCopyNeverReplacesAnEarlierOne();
     void unreadableFileIsReportedAndNotTouched();
     void saveFailureIsReported();
+    void saveFailureCarriesSystemReason_data();
+    void saveFailureCarriesSystemReason();
 };
 
 void TestTreeStore::startsWithOneBlankNodePerTree()
@@ -239,6 +276,39 @@ void TestTreeStore::saveFailureIsReported()
     QVERIFY(prompter.errors[0].startsWith("Cannot "));
     QVERIFY(prompter.errors[0].contains("goals.dat"));
     QVERIFY(prompter.errors[6].contains("phrases.phr"));
+}
+
+void TestTreeStore::saveFailureCarriesSystemReason_data()
+{
+    QTest::addColumn<int>("nodes");
+    QTest::addColumn<int>("limit");
+    // A file smaller than a file device's write buffer, and one much larger.
+    QTest::newRow("small notebook") << 20 << 1024;
+    QTest::newRow("large notebook") << 2000 << 16384;
+}
+
+void TestTreeStore::saveFailureCarriesSystemReason()
+{
+    QFETCH(int, nodes);
+    QFETCH(int, limit);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    NotebookSet set;
+    QVERIFY(set.save(TreeId::Phrases, folder, {}).isEmpty());
+    const QByteArray old = readFile(folder + "phrases.phr");
+    for (int i = 0; i < nodes; ++i)
+        AddNodeTo(set.tree(TreeId::Phrases), 0)->payloadAs<PhraseNode>()->phrase = QString(100, QLatin1Char('x'));
+
+    QString error;
+    {
+        FileSizeLimit fileSizeLimit{rlim_t(limit)};
+        QVERIFY(fileSizeLimit.ok());
+        error = set.save(TreeId::Phrases, folder, {});
+    }
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(folder + "phrases.phr")), qPrintable(error));
+    QCOMPARE(readFile(folder + "phrases.phr"), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"phrases.phr"});
 }
 
 QTEST_MAIN(TestTreeStore)

@@ -119,8 +119,6 @@ bool TreeFileReader::fail(const QString &message)
 
 bool TreeFileReader::readNode(TreeNode &node, int depth)
 {
-    if (depth > MaxDepth)
-        return fail(msgTooDeep());
     const char *data = m_data.data();
     const qsizetype size = m_data.size();
 
@@ -171,6 +169,10 @@ bool TreeFileReader::readNode(TreeNode &node, int depth)
             const qsizetype room = end > m_pos ? end - m_pos : 0;
             if (qint64(childCount) > room / MinNodeChunk)
                 return fail(msgCountTooLarge());
+            // NOTE: the depth is checked before a child joins the tree: the nodes kept
+            // after a fault must form a tree that saves into a file this reader takes.
+            if (childCount > 0 && depth >= MaxDepth)
+                return fail(msgTooDeep());
             node.m_children.reserve(node.m_children.size() + childCount);
             for (quint32 i = 0; i < childCount; ++i) {
                 auto child = newNode();

@@ -29,7 +29,8 @@ public:
     static QString msgBadPayload();
     static QString msgTooDeep();
 
-    // Deeper nesting than this is refused as malformed.
+    // Deeper nesting than this is refused as malformed; the node that would lie deeper is
+    // not kept. The writer's caller refuses such a tree too, so every saved file loads.
     static constexpr int MaxDepth = 1000;
     // The fewest bytes a node chunk can take (a bare chunk header).
     static constexpr qsizetype MinNodeChunk = 8;

@@ -5,6 +5,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint32 NodeChunk = 1;
@@ -65,6 +67,21 @@ qsizetype estimatedSize(const TreeNode &node)
 }
 
 } // namespace
+
+int TreeFileWriter::levelsBelow(const TreeNode &root)
+{
+    // Iterative like the writer, so that a very deep tree cannot exhaust the stack.
+    int deepest = 0;
+    std::vector<std::pair<const TreeNode *, int>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, level);
+        for (const auto &child : node->children())
+            pending.push_back({child.get(), level + 1});
+    }
+    return deepest;
+}
 
 QByteArray TreeFileWriter::writeTree(const TreeNode &root)
 {

@@ -20,6 +20,9 @@ public:
     // Appends one node chunk with the node's whole subtree.
     static void appendNodeChunk(QByteArray &out, const TreeNode &node);
 
+    // How many levels of nodes lie under root: 0 without children, 1 with children only.
+    static int levelsBelow(const TreeNode &root);
+
     // The magic of the version this system writes.
     static QByteArray magic();
 };
