@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/notifier.h"
+
+// A desktop without a notification area: no icon shows and no balloon appears.
+class DummyNotifier final : public Notifier
+{
+public:
+    using Notifier::Notifier;
+
+    bool isAvailable() const override { return false; }
+    void showIcon(const QIcon &, const QString &) override {}
+    bool isIconVisible() const override { return false; }
+    void showBalloon(const QString &, const QString &, int) override {}
+};

@@ -1,0 +1,6 @@
+#include "platform/dummy/dummyplatform.h"
+
+Platform makePlatform()
+{
+    return makeDummyPlatform();
+}

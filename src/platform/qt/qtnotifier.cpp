@@ -1,0 +1,37 @@
+#include "platform/qt/qtnotifier.h"
+
+#include <QSystemTrayIcon>
+
+QtNotifier::QtNotifier(QObject *parent) : Notifier(parent), m_tray(new QSystemTrayIcon(this))
+{
+    // Only the plain click: a context-menu click or a double click must not also hide or
+    // restore the window (a double click would do it twice).
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    emit clicked();
+            });
+}
+
+bool QtNotifier::isAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtNotifier::showIcon(const QIcon &icon, const QString &toolTip)
+{
+    m_tray->setIcon(icon);
+    m_tray->setToolTip(toolTip);
+    if (isAvailable())
+        m_tray->show();
+}
+
+bool QtNotifier::isIconVisible() const
+{
+    return m_tray->isVisible();
+}
+
+void QtNotifier::showBalloon(const QString &title, const QString &text, int milliseconds)
+{
+    m_tray->showMessage(title, text, QSystemTrayIcon::Information, milliseconds);
+}
