@@ -3,9 +3,30 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// "[Меню]\r\nФайл=Файл и выход\r\n; комментарий\r\n" in Windows-1251.
+const QByteArray kCp1251File = "[\xCC\xE5\xED\xFE]\r\n"
+                               "\xD4\xE0\xE9\xEB=\xD4\xE0\xE9\xEB \xE8 \xE2\xFB\xF5\xEE\xE4\r\n"
+                               "; \xEA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\r\n";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
 
 class TestIniFile : public QObject
 {
@@ -20,7 +41,9 @@ private slots:
     void rejectsNamesThatCannotBeWritten_data();
     void rejectsNamesThatCannotBeWritten();
     void keysInFileOrder();
-    void cp1251FileReadsAndSavesAsUtf8();
+    void saveKeepsTheBytesOfLinesItDoesNotWrite_data();
+    void saveKeepsTheBytesOfLinesItDoesNotWrite();
+    void laterSavesKeepTheFirstBackup();
     void missingFileReadsEmptyAndSaveCreatesIt();
     void unreadableFileIsNeverOverwritten();
     void saveIntoMissingFolderFails();
@@ -69,6 +92,17 @@ void TestIniFile::lookup_data()
         << QByteArray("\xEF\xBB\xBF[S]\r\na=1\r\n") << "S" << "a" << true << "1";
     QTest::newRow("Cyrillic key, other case, UTF-8")
         << QByteArray("[Язык]\r\nИмя=Вексилор\r\n") << "ЯЗЫК" << "имя" << true << "Вексилор";
+    QTest::newRow("UTF-8 value beside a line that is not UTF-8")
+        << QByteArray("[General]\r\nfromWhom=Пётр Иванов\r\n; caf\xE9\r\n") << "General"
+        << "fromWhom" << true << "Пётр Иванов";
+    QTest::newRow("Windows-1251 value in a UTF-8 section")
+        << QByteArray("[Меню]\r\nname=\xCF\xB8\xF2\xF0\r\n") << "меню" << "name" << true
+        << "Пётр";
+    QTest::newRow("whole Windows-1251 file")
+        << kCp1251File << "МЕНЮ" << "файл" << true << "Файл и выход";
+    QTest::newRow("byte order mark in a file with a line that is not UTF-8")
+        << QByteArray("\xEF\xBB\xBF[General]\r\n; caf\xE9\r\nk=1\r\n") << "General" << "k"
+        << true << "1";
     QTest::newRow("header without closing bracket is no section")
         << QByteArray("[S]\r\n[broken\r\na=1\r\n") << "S" << "a" << true << "1";
 }
@@ -207,34 +241,93 @@ void TestIniFile::keysInFileOrder()
     QVERIFY(ini.keys(QStringLiteral("none")).isEmpty());
 }
 
-void TestIniFile::cp1251FileReadsAndSavesAsUtf8()
+void TestIniFile::saveKeepsTheBytesOfLinesItDoesNotWrite_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("backup");
+
+    QTest::newRow("one stray byte leaves the UTF-8 lines alone")
+        << QByteArray("[General]\r\nfromWhom=Пётр Иванов\r\n; caf\xE9\r\n") << "General"
+        << "OrderBy" << "2"
+        << QByteArray("[General]\r\nfromWhom=Пётр Иванов\r\n; caf\xE9\r\nOrderBy=2\r\n")
+        << true;
+    QTest::newRow("whole Windows-1251 file: only the written line becomes UTF-8")
+        << kCp1251File << "Меню" << "Файл" << "Выход"
+        << QByteArray("[\xCC\xE5\xED\xFE]\r\n"
+                      "Файл=Выход\r\n"
+                      "; \xEA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\r\n")
+        << true;
+    QTest::newRow("Windows-1251 value of a key not written, LF line ends")
+        << QByteArray("[General]\nfromWhom=\xCF\xB8\xF2\xF0\n") << "Inet" << "sEngine" << "ё"
+        << QByteArray("[General]\r\nfromWhom=\xCF\xB8\xF2\xF0\r\n\r\n[Inet]\r\nsEngine=ё\r\n")
+        << true;
+    QTest::newRow("all UTF-8: no backup")
+        << QByteArray("[General]\r\nfromWhom=Пётр Иванов\r\n; café\r\n") << "General"
+        << "fromWhom" << "Пётр"
+        << QByteArray("[General]\r\nfromWhom=Пётр\r\n; café\r\n") << false;
+    QTest::newRow("bytes no text file holds")
+        << QByteArray("[General]\r\nOrderBy=1\r\n") + QByteArray(3, '\0') + "PK\x03\x04\r\n"
+        << "General" << "OrderBy" << "2"
+        << QByteArray("[General]\r\nOrderBy=2\r\n") + QByteArray(3, '\0') + "PK\x03\x04\r\n"
+        << true;
+}
+
+void TestIniFile::saveKeepsTheBytesOfLinesItDoesNotWrite()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, backup);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("vexilor.ini"));
+    const QString backupPath = path + QStringLiteral(".bak");
+    writeFile(path, before);
+    IniFile ini(path);
+    QVERIFY(ini.writeString(section, key, value));
+    QVERIFY(!QFile::exists(backupPath)); // reading alone leaves no trace
+    QString error;
+    QVERIFY2(ini.save(&error), qPrintable(error));
+
+    QCOMPARE(readFile(path), after);
+    QCOMPARE(IniFile(path).readString(section, key), value);
+    QCOMPARE(QFile::exists(backupPath), backup);
+    if (backup)
+        QCOMPARE(readFile(backupPath), before);
+}
+
+void TestIniFile::laterSavesKeepTheFirstBackup()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("russian.lng"));
-    // "[Меню]\r\nФайл=Файл и выход\r\n; комментарий\r\n" in Windows-1251.
-    const QByteArray cp1251 = "[\xCC\xE5\xED\xFE]\r\n"
-                              "\xD4\xE0\xE9\xEB=\xD4\xE0\xE9\xEB \xE8 \xE2\xFB\xF5\xEE\xE4\r\n"
-                              "; \xEA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\r\n";
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(cp1251);
-    }
-    IniFile ini(path);
-    QCOMPARE(ini.readString(QStringLiteral("МЕНЮ"), QStringLiteral("файл")),
-             QStringLiteral("Файл и выход"));
+    const QString path = dir.filePath(QStringLiteral("vexilor.ini"));
+    const QString backupPath = path + QStringLiteral(".bak");
+    const QByteArray original = "[Inet]\r\nsEngine=\xCF\xB8\xF2\xF0\r\n; caf\xE9\r\n";
+    writeFile(path, original);
 
-    QVERIFY(ini.writeString(QStringLiteral("Меню"), QStringLiteral("Выход"), QStringLiteral("Выход")));
-    QVERIFY(ini.save());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray saved = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(saved);
-    QVERIFY(!utf8.hasError());
-    // The new key follows the section's last line, here the comment.
-    QCOMPARE(text, QStringLiteral("[Меню]\r\nФайл=Файл и выход\r\n; комментарий\r\nВыход=Выход\r\n"));
+    IniFile first(path);
+    QCOMPARE(first.readString(QStringLiteral("Inet"), QStringLiteral("sEngine")),
+             QStringLiteral("Пётр"));
+    QVERIFY(first.writeString(QStringLiteral("Inet"), QStringLiteral("sEngine"),
+                              QStringLiteral("Пётр")));
+    QVERIFY(first.save());
+    QCOMPARE(readFile(path), QByteArray("[Inet]\r\nsEngine=Пётр\r\n; caf\xE9\r\n"));
+    QCOMPARE(readFile(backupPath), original);
+
+    // The next run still finds the kept comment that is not UTF-8; the backup it would make
+    // now would hold an already converted file, so the first one stays.
+    IniFile second(path);
+    QVERIFY(second.writeString(QStringLiteral("General"), QStringLiteral("OrderBy"),
+                               QStringLiteral("2")));
+    QVERIFY(second.save());
+    QCOMPARE(readFile(backupPath), original);
 }
 
 void TestIniFile::missingFileReadsEmptyAndSaveCreatesIt()

@@ -3,7 +3,9 @@
 #include "app/textdecode.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -76,6 +78,27 @@ bool hasLineBreak(const QString &text)
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
+// NUL and the other C0 control bytes never occur in a text file; tab, the line and page
+// breaks and the DOS end-of-file mark (0x1A) do.
+bool looksLikeText(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\v' && b != '\f' && b != '\r' && b != 0x1A)
+            return false;
+    }
+    return true;
+}
+
+// The line as UTF-8 when it is valid UTF-8, else empty with *valid false.
+QString decodeUtf8Line(const QByteArray &bytes, bool *valid)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    *valid = !utf8.hasError();
+    return *valid ? text : QString();
+}
+
 } // namespace
 
 IniFile::IniFile(QString path)
@@ -106,20 +129,34 @@ IniFile IniFile::fromBytes(const QByteArray &bytes, QString path)
 
 void IniFile::parse(const QByteArray &bytes)
 {
-    QString text = decodeUtf8OrCp1251(bytes);
+    m_isText = looksLikeText(bytes);
     // Byte order marks before the first line are no part of it (editors may add several).
-    qsizetype marks = 0;
-    while (marks < text.size() && text[marks] == QChar(0xFEFF))
-        ++marks;
-    text.remove(0, marks);
-    m_lines = text.split(u'\n');
+    static const QByteArray kMark("\xEF\xBB\xBF");
+    qsizetype start = 0;
+    while (bytes.sliced(start).startsWith(kMark))
+        start += kMark.size();
+    // Line breaks are found in the bytes: 0x0A is never part of a longer character in
+    // UTF-8 or in Windows-1251, so each line can be decoded on its own.
+    QList<QByteArray> rawLines = bytes.sliced(start).split('\n');
     // A final line break ends the last line; it does not start an empty one.
-    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-        m_lines.removeLast();
-    for (QString &line : m_lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
+        rawLines.removeLast();
+    m_lines.clear();
+    m_lines.reserve(rawLines.size());
+    m_nonUtf8Lines = 0;
+    for (QByteArray &raw : rawLines) {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        bool utf8 = false;
+        QString text = decodeUtf8Line(raw, &utf8);
+        if (!utf8) {
+            text = decodeCp1251(raw);
+            ++m_nonUtf8Lines;
+        }
+        m_lines.append(Line{std::move(text), std::move(raw), false});
     }
+    if (backupNeeded())
+        m_original = bytes;
     rebuildIndex();
 }
 
@@ -129,7 +166,7 @@ void IniFile::rebuildIndex()
     QString current;       // folded name of the section the lines belong to
     bool indexing = false; // false before the first section and inside a repeated one
     for (int i = 0; i < m_lines.size(); ++i) {
-        const ParsedLine parsed = parseLine(m_lines[i]);
+        const ParsedLine parsed = parseLine(m_lines[i].text);
         if (parsed.kind == LineKind::Section) {
             current = parsed.name.toCaseFolded();
             // NOTE: a repeated section is kept in the file but never searched, as with
@@ -149,7 +186,7 @@ void IniFile::rebuildIndex()
 int IniFile::sectionEnd(int headerLine) const
 {
     for (int i = headerLine + 1; i < m_lines.size(); ++i) {
-        if (parseLine(m_lines[i]).kind == LineKind::Section)
+        if (parseLine(m_lines[i].text).kind == LineKind::Section)
             return i;
     }
     return int(m_lines.size());
@@ -164,7 +201,7 @@ QString IniFile::readString(const QString &section, const QString &key,
     const auto k = s->keys.constFind(fold(key));
     if (k == s->keys.cend())
         return defaultValue;
-    const QString &line = m_lines[*k];
+    const QString &line = m_lines[*k].text;
     return trimBlanks(QStringView(line).sliced(line.indexOf(u'=') + 1));
 }
 
@@ -187,7 +224,7 @@ QStringList IniFile::keys(const QString &section) const
         return names;
     const int end = sectionEnd(s->header);
     for (int i = s->header + 1; i < end; ++i) {
-        const ParsedLine parsed = parseLine(m_lines[i]);
+        const ParsedLine parsed = parseLine(m_lines[i].text);
         if (parsed.kind == LineKind::Key && s->keys.value(parsed.name.toCaseFolded()) == i)
             names << parsed.name;
     }
@@ -211,24 +248,25 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         const auto k = s->keys.constFind(keyName.toCaseFolded());
         if (k != s->keys.cend()) {
             // Keep the line's own spelling of the key and its spacing around "=".
-            QString &line = m_lines[*k];
-            qsizetype valueStart = line.indexOf(u'=') + 1;
-            while (valueStart < line.size() && isBlank(line[valueStart]))
+            Line &line = m_lines[*k];
+            qsizetype valueStart = line.text.indexOf(u'=') + 1;
+            while (valueStart < line.text.size() && isBlank(line.text[valueStart]))
                 ++valueStart;
-            line = line.left(valueStart) + cleanValue;
+            line.text = line.text.left(valueStart) + cleanValue;
+            line.rewritten = true;
             return true;
         }
         // After the section's last non-blank line, so the blank line that parts it from the
         // next section stays in place.
         int at = sectionEnd(s->header);
-        while (at - 1 > s->header && isBlankLine(m_lines[at - 1]))
+        while (at - 1 > s->header && isBlankLine(m_lines[at - 1].text))
             --at;
-        m_lines.insert(at, keyName + u'=' + cleanValue);
+        m_lines.insert(at, Line{keyName + u'=' + cleanValue, {}, true});
     } else {
-        if (!m_lines.isEmpty() && !isBlankLine(m_lines.last()))
-            m_lines.append(QString());
-        m_lines.append(u'[' + sectionName + u']');
-        m_lines.append(keyName + u'=' + cleanValue);
+        if (!m_lines.isEmpty() && !isBlankLine(m_lines.last().text))
+            m_lines.append(Line{QString(), {}, true});
+        m_lines.append(Line{u'[' + sectionName + u']', {}, true});
+        m_lines.append(Line{keyName + u'=' + cleanValue, {}, true});
     }
     rebuildIndex();
     return true;
@@ -236,12 +274,30 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
 QByteArray IniFile::toBytes() const
 {
-    QString text;
-    for (const QString &line : m_lines) {
-        text += line;
-        text += QLatin1String("\r\n");
+    QByteArray bytes;
+    for (const Line &line : m_lines) {
+        bytes += line.rewritten ? line.text.toUtf8() : line.bytes;
+        bytes += "\r\n";
     }
-    return text.toUtf8();
+    return bytes;
+}
+
+bool IniFile::keepOriginal(QString *error) const
+{
+    const QString backup = backupPath();
+    // NOTE: whatever is at the backup path already is left alone; see the class comment.
+    if (!backupNeeded() || QFileInfo::exists(backup))
+        return true;
+    QSaveFile file(backup);
+    if (file.open(QIODevice::WriteOnly) && file.write(m_original) == m_original.size()
+        && file.commit()) {
+        return true;
+    }
+    if (error) {
+        *error = QStringLiteral("Cannot keep the original of %1 as %2 (%3); it was left unchanged")
+                     .arg(m_path, backup, file.errorString());
+    }
+    return false;
 }
 
 bool IniFile::save(QString *error) const
@@ -256,6 +312,8 @@ bool IniFile::save(QString *error) const
     if (!m_loadError.isEmpty())
         return fail(QStringLiteral("Cannot read %1 (%2); it was left unchanged")
                         .arg(m_path, m_loadError));
+    if (!keepOriginal(error))
+        return false;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString()));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +11,16 @@
 // dropped), and writing a key changes only its own line, so comments, blank lines, unknown
 // keys and odd lines of a hand-edited file survive a save.
 //
-// Reading decodes the bytes as UTF-8 when they are valid UTF-8 and as Windows-1251
-// otherwise; saving writes UTF-8 with CRLF line ends through QSaveFile.
+// Reading decides the encoding per line: a line that is valid UTF-8 is UTF-8, any other line
+// is Windows-1251, so one stray byte cannot turn a whole UTF-8 file into mojibake. Saving
+// writes CRLF line ends through QSaveFile; the lines written through writeString() are
+// UTF-8, every other line goes back with exactly the bytes it was read with (a hand-written
+// Windows-1251 comment stays Windows-1251).
+//
+// A file that held lines that are not UTF-8, or bytes no text file holds, is copied to
+// backupPath() before the first save replaces it. An existing backup is never replaced:
+// it holds the file as it was before the program first rewrote it, and a later run would
+// only find an already rewritten file to copy.
 class IniFile
 {
 public:
@@ -25,6 +34,15 @@ public:
     const QString &path() const { return m_path; }
     // Why the file could not be read; empty when it was read or is missing.
     const QString &loadError() const { return m_loadError; }
+    // Lines that were not valid UTF-8 and were read as Windows-1251.
+    int nonUtf8Lines() const { return m_nonUtf8Lines; }
+    // False when the bytes held NUL or other control bytes that no text file holds.
+    bool isText() const { return m_isText; }
+    // path() + ".bak", where save() keeps the original bytes when backupNeeded().
+    QString backupPath() const { return m_path + QLatin1String(".bak"); }
+    // Whether the first save keeps a copy of the original bytes: some line was not UTF-8 or
+    // the file was not text.
+    bool backupNeeded() const { return m_nonUtf8Lines > 0 || !m_isText; }
 
     // The value of key in section, or defaultValue when there is no such key. Only the first
     // section of a name counts, and the first key of a name within it.
@@ -45,8 +63,10 @@ public:
     // The file content as it would be saved.
     QByteArray toBytes() const;
 
-    // Writes the file atomically. Fails (with a message in *error) when the file could not
-    // be read at load time, so that an unreadable file is never replaced by a stub.
+    // Writes the file atomically, first keeping the original at backupPath() when
+    // backupNeeded() and no backup exists there. Fails (with a message in *error) when the
+    // file could not be read at load time, so that an unreadable file is never replaced by a
+    // stub, and when the backup could not be written, so that no original is lost.
     bool save(QString *error = nullptr) const;
 
 private:
@@ -54,6 +74,14 @@ private:
     void parse(const QByteArray &bytes);
     void rebuildIndex();
     int sectionEnd(int headerLine) const;
+    bool keepOriginal(QString *error) const;
+
+    struct Line
+    {
+        QString text;       // decoded, without the line end
+        QByteArray bytes;   // as read, without the line end; saved unless rewritten
+        bool rewritten = false;
+    };
 
     struct SectionEntry
     {
@@ -63,6 +91,9 @@ private:
 
     QString m_path;
     QString m_loadError;
-    QStringList m_lines;
+    QByteArray m_original; // the bytes read, while a save has to back them up
+    int m_nonUtf8Lines = 0;
+    bool m_isText = true;
+    QList<Line> m_lines;
     QHash<QString, SectionEntry> m_sections; // folded section name -> its first occurrence
 };
