@@ -28,6 +28,8 @@ namespace {
 
 const QString NodeFormat = QStringLiteral("application/x-vexilor-node");
 
+#ifdef VEX_PLATFORM_QT
+
 QByteArray chunk(const QByteArray &id, const QByteArray &body)
 {
     QByteArray size(4, '\0');
@@ -81,6 +83,8 @@ bool processExists(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
+
+#endif
 
 } // namespace
 
