@@ -52,6 +52,11 @@ private slots:
     void readsValues();
     void badValueFallsBackAndLoadingGoesOn_data();
     void badValueFallsBackAndLoadingGoesOn();
+    void fileNotes_data();
+    void fileNotes();
+    void unreadableFileIsNoted();
+    void valueOutOfRangeIsNotWrittenBack_data();
+    void valueOutOfRangeIsNotWrittenBack();
     void saveSetupWritesItsKeysInOrder();
     void writtenFieldsComeBackAsSaved();
     void saveSetupKeepsWhatItDoesNotWrite();
@@ -188,37 +193,70 @@ void TestSettings::badValueFallsBackAndLoadingGoesOn_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<QString>("note");
 
     QTest::newRow("colour name") << QByteArray("[Colors]\r\nclTasksGrid=clWhite\r\n")
-                                 << "clTasksGrid" << colour(0x00FFFFFF);
+                                 << "clTasksGrid" << colour(0x00FFFFFF)
+                                 << "vexilor.ini: clTasksGrid=clWhite is not a colour; $00FFFFFF is used";
     QTest::newRow("system colour with a high byte")
         << QByteArray("[Colors]\r\nclTasksFore=$FF000005\r\n") << "clTasksFore"
-        << colour(0x00000000);
-    QTest::newRow("negative colour") << QByteArray("[Colors]\r\nclMessagePad=-16777211\r\n")
-                                     << "clMessagePad" << colour(0x00FFFFFF);
+        << colour(0x00000000)
+        << "vexilor.ini: clTasksFore=$FF000005 is not a colour; $00000000 is used";
+    QTest::newRow("negative colour")
+        << QByteArray("[Colors]\r\nclMessagePad=-16777211\r\n") << "clMessagePad"
+        << colour(0x00FFFFFF)
+        << "vexilor.ini: clMessagePad=-16777211 is not a colour; $00FFFFFF is used";
     QTest::newRow("'$' alone") << QByteArray("[Colors]\r\nclQuickie=$\r\n") << "clQuickie"
-                               << colour(0x00FFFFFF);
+                               << colour(0x00FFFFFF)
+                               << "vexilor.ini: clQuickie=$ is not a colour; $00FFFFFF is used";
     QTest::newRow("integer that is a word") << QByteArray("[General]\r\nOrderBy=abc\r\n")
-                                            << "OrderBy" << QVariant(1);
-    QTest::newRow("integer with a fraction") << QByteArray("[General]\r\niLanguage=1.5\r\n")
-                                             << "iLanguage" << QVariant(0);
-    QTest::newRow("integer out of range")
+                                            << "OrderBy" << QVariant(1)
+                                            << "vexilor.ini: OrderBy=abc is not a number; 1 is used";
+    QTest::newRow("integer with a fraction")
+        << QByteArray("[General]\r\niLanguage=1.5\r\n") << "iLanguage" << QVariant(0)
+        << "vexilor.ini: iLanguage=1.5 is not a number; 0 is used";
+    QTest::newRow("integer beyond what an int holds")
         << QByteArray("[MainWindow]\r\nTabSheetNum=99999999999\r\n") << "TabSheetNum"
-        << QVariant(1);
+        << QVariant(1)
+        << "vexilor.ini: TabSheetNum=99999999999 is out of range (-2147483648 to 2147483647); "
+           "1 is used";
     QTest::newRow("integer empty") << QByteArray("[General]\r\nrunCount=\r\n") << "runCount"
-                                   << QVariant(0);
-    QTest::newRow("boolean word, default on") << QByteArray("[Filter]\r\nfHideDone=no\r\n")
-                                              << "fHideDone" << QVariant(true);
-    QTest::newRow("boolean word, default off") << QByteArray("[Filter]\r\nfHideMute=true\r\n")
-                                               << "fHideMute" << QVariant(false);
-    QTest::newRow("boolean empty") << QByteArray("[Sounds]\r\nfEnableSounds=\r\n")
-                                   << "fEnableSounds" << QVariant(true);
+                                   << QVariant(0)
+                                   << "vexilor.ini: runCount= is not a number; 0 is used";
+    QTest::newRow("language below its range")
+        << QByteArray("[General]\r\niLanguage=-7\r\n") << "iLanguage" << QVariant(0)
+        << "vexilor.ini: iLanguage=-7 is out of range (0 to 2); 0 is used";
+    QTest::newRow("language above its range")
+        << QByteArray("[General]\r\niLanguage=3\r\n") << "iLanguage" << QVariant(0)
+        << "vexilor.ini: iLanguage=3 is out of range (0 to 2); 0 is used";
+    QTest::newRow("order above its range")
+        << QByteArray("[General]\r\nOrderBy=8\r\n") << "OrderBy" << QVariant(1)
+        << "vexilor.ini: OrderBy=8 is out of range (1 to 7); 1 is used";
+    QTest::newRow("order 0") << QByteArray("[General]\r\nOrderBy=0\r\n") << "OrderBy"
+                             << QVariant(1)
+                             << "vexilor.ini: OrderBy=0 is out of range (1 to 7); 1 is used";
+    QTest::newRow("negative run count")
+        << QByteArray("[General]\r\nrunCount=-1\r\n") << "runCount" << QVariant(0)
+        << "vexilor.ini: runCount=-1 is out of range (0 to 2147483647); 0 is used";
+    QTest::newRow("boolean word, default on")
+        << QByteArray("[Filter]\r\nfHideDone=no\r\n") << "fHideDone" << QVariant(true)
+        << "vexilor.ini: fHideDone=no is not a boolean (0 or 1); 1 is used";
+    QTest::newRow("boolean word, default off")
+        << QByteArray("[Filter]\r\nfHideMute=true\r\n") << "fHideMute" << QVariant(false)
+        << "vexilor.ini: fHideMute=true is not a boolean (0 or 1); 0 is used";
+    QTest::newRow("boolean empty")
+        << QByteArray("[Sounds]\r\nfEnableSounds=\r\n") << "fEnableSounds" << QVariant(true)
+        << "vexilor.ini: fEnableSounds= is not a boolean (0 or 1); 1 is used";
     QTest::newRow("last launch not a date")
         << QByteArray("[General]\r\nlastLaunchDate=yesterday\r\n") << "lastLaunchDate"
-        << QVariant(kLongPast);
+        << QVariant(kLongPast)
+        << "vexilor.ini: lastLaunchDate=yesterday is not a date (dd.mm.yy); "
+           "today is prepared as a new day";
     QTest::newRow("last launch impossible date")
         << QByteArray("[General]\r\nlastLaunchDate=31.02.26\r\n") << "lastLaunchDate"
-        << QVariant(kLongPast);
+        << QVariant(kLongPast)
+        << "vexilor.ini: lastLaunchDate=31.02.26 is not a date (dd.mm.yy); "
+           "today is prepared as a new day";
 }
 
 void TestSettings::badValueFallsBackAndLoadingGoesOn()
@@ -226,6 +264,7 @@ void TestSettings::badValueFallsBackAndLoadingGoesOn()
     QFETCH(QByteArray, content);
     QFETCH(QString, name);
     QFETCH(QVariant, expected);
+    QFETCH(QString, note);
 
     // A key read near the very end shows that loading went on after the bad one.
     writeIni(content + "[Interface]\r\nfTimeMark2300=1\r\n");
@@ -233,7 +272,102 @@ void TestSettings::badValueFallsBackAndLoadingGoesOn()
     loadSettings(s, m_path, kToday);
     QCOMPARE(field(s, name), expected);
     QCOMPARE(s.fallbacks, QStringList{name});
+    QCOMPARE(s.loadNotes, QStringList{note});
     QVERIFY(s.fTimeMark[23]);
+}
+
+void TestSettings::fileNotes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("backupThere");
+    QTest::addColumn<QStringList>("notes");
+
+    QTest::newRow("all UTF-8") << QByteArray("[General]\r\nfromWhom=Пётр Иванов\r\n") << false
+                               << QStringList();
+    QTest::newRow("a line that is not UTF-8, with a bad value")
+        << QByteArray("[General]\r\nfromWhom=Пётр Иванов\r\n; caf\xE9\r\nOrderBy=x\r\n")
+        << false
+        << QStringList{"vexilor.ini: 1 line is not UTF-8 and was read as Windows-1251; the "
+                       "original file is kept as vexilor.ini.bak at the first save",
+                       "vexilor.ini: OrderBy=x is not a number; 1 is used"};
+    QTest::newRow("two such lines, a backup already there")
+        << QByteArray("[General]\r\nfromWhom=\xCF\xB8\xF2\xF0\r\n; caf\xE9\r\n") << true
+        << QStringList{"vexilor.ini: 2 lines are not UTF-8 and were read as Windows-1251; "
+                       "vexilor.ini.bak already holds an earlier original and is kept"};
+    QTest::newRow("not a text file")
+        << QByteArray("[General]\r\nOrderBy=2\r\n") + QByteArray(4, '\0') + "\xFF\xFE\r\n"
+        << false
+        << QStringList{"vexilor.ini: the file holds control bytes that no text file has; the "
+                       "original file is kept as vexilor.ini.bak at the first save"};
+}
+
+void TestSettings::fileNotes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, backupThere);
+    QFETCH(QStringList, notes);
+
+    writeIni(content);
+    if (backupThere) {
+        QFile backup(m_path + QStringLiteral(".bak"));
+        QVERIFY(backup.open(QIODevice::WriteOnly));
+        backup.write("[General]\r\n");
+    }
+    Settings s = defaultSettings(m_dir->path());
+    loadSettings(s, m_path, kToday);
+    QCOMPARE(s.loadNotes, notes);
+}
+
+void TestSettings::unreadableFileIsNoted()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("vexilor.ini")));
+    const QString reason = IniFile(m_path).loadError();
+    QVERIFY(!reason.isEmpty());
+    Settings s = defaultSettings(m_dir->path());
+    loadSettings(s, m_path, kToday);
+    QCOMPARE(s.loadNotes,
+             QStringList{QStringLiteral("vexilor.ini: cannot be read (%1); the defaults are used "
+                                        "and the file is left as it is")
+                             .arg(reason)});
+}
+
+void TestSettings::valueOutOfRangeIsNotWrittenBack_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("language -7") << QByteArray("[General]\r\niLanguage=-7\r\n") << "General"
+                                 << "iLanguage" << "0";
+    QTest::newRow("language 5") << QByteArray("[General]\r\niLanguage=5\r\n") << "General"
+                                << "iLanguage" << "0";
+    QTest::newRow("order 9") << QByteArray("[General]\r\nOrderBy=9\r\n") << "General"
+                             << "OrderBy" << "1";
+    QTest::newRow("tab sheet beyond an int")
+        << QByteArray("[MainWindow]\r\nTabSheetNum=99999999999\r\n") << "MainWindow"
+        << "TabSheetNum" << "1";
+}
+
+void TestSettings::valueOutOfRangeIsNotWrittenBack()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, saved);
+
+    writeIni(content);
+    Settings s = defaultSettings(m_dir->path());
+    loadSettings(s, m_path, kToday);
+    QCOMPARE(field(s, key), QVariant(saved.toInt()));
+    QCOMPARE(s.fallbacks, QStringList{key});
+    QVERIFY(SaveSetup(s, m_path, kToday, {}));
+    QCOMPARE(IniFile(m_path).readString(section, key), saved);
+
+    Settings next = defaultSettings(m_dir->path());
+    loadSettings(next, m_path, kToday);
+    QVERIFY(next.fallbacks.isEmpty());
+    QVERIFY(next.loadNotes.isEmpty());
 }
 
 void TestSettings::saveSetupWritesItsKeysInOrder()

@@ -2,8 +2,10 @@
 
 #include "app/inifile.h"
 #include "store/dmydate.h"
+#include "tasklist/taskquery.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <limits>
 #include <optional>
@@ -17,6 +19,11 @@ const QString kGeneral = QStringLiteral("General");
 const QString kFilter = QStringLiteral("Filter");
 const QString kInet = QStringLiteral("Inet");
 const QString kInterface = QStringLiteral("Interface");
+
+// iLanguage: 0 English, 1 Russian, 2 Macedonian.
+constexpr int kLastLanguage = 2;
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
 // Integers as the file may hold them: decimal with an optional sign, or hexadecimal after
 // "$" (the form colours are written in) or "0x". Nothing else, not even inner blanks.
@@ -57,12 +64,21 @@ std::optional<qint64> parseInteger(const QString &text)
     return negative ? -value : value;
 }
 
-// Reads keys with their defaults; a value present but not convertible gives the default
-// and is noted, so start-up goes on and can tell the user which keys were ignored.
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Reads keys with their defaults; a value present but not usable gives the default and is
+// noted, both by key name and as a line for the user naming the value and what replaced it,
+// so start-up goes on and the user learns which hand-edited values were ignored.
 class Reader
 {
 public:
-    Reader(const IniFile &ini, QStringList &fallbacks) : m_ini(ini), m_fallbacks(fallbacks) {}
+    Reader(const IniFile &ini, QString fileName, Settings &s)
+        : m_ini(ini), m_fileName(std::move(fileName)), m_fallbacks(s.fallbacks),
+          m_notes(s.loadNotes)
+    {}
 
     QString text(const QString &section, const QString &key, const QString &def) const
     {
@@ -71,57 +87,98 @@ public:
 
     bool boolean(const QString &section, const QString &key, bool def) const
     {
-        const auto value = number(section, key);
-        return value ? *value != 0 : def;
+        if (!m_ini.hasKey(section, key))
+            return def;
+        const QString written = m_ini.readString(section, key);
+        if (const auto value = parseInteger(written))
+            return *value != 0;
+        fallback(key, written, QStringLiteral("is not a boolean (0 or 1)"), used(boolText(def)));
+        return def;
     }
 
-    int integer(const QString &section, const QString &key, int def) const
+    // A value outside min..max is one the program cannot use: it falls back like a value
+    // that is no number, so the default, not the bad value, is what a save writes back.
+    int integer(const QString &section, const QString &key, int def, int min = kIntMin,
+                int max = kIntMax) const
     {
-        const auto value = number(section, key);
-        if (value && *value >= std::numeric_limits<int>::min()
-            && *value <= std::numeric_limits<int>::max()) {
+        if (!m_ini.hasKey(section, key))
+            return def;
+        const QString written = m_ini.readString(section, key);
+        const auto value = parseInteger(written);
+        if (!value) {
+            fallback(key, written, QStringLiteral("is not a number"), used(QString::number(def)));
+        } else if (*value < min || *value > max) {
+            fallback(key, written, QStringLiteral("is out of range (%1 to %2)").arg(min).arg(max),
+                     used(QString::number(def)));
+        } else {
             return int(*value);
         }
-        if (value)
-            m_fallbacks << key;
         return def;
     }
 
     quint32 colour(const QString &section, const QString &key, quint32 def) const
     {
-        const auto value = number(section, key);
+        if (!m_ini.hasKey(section, key))
+            return def;
+        const QString written = m_ini.readString(section, key);
+        const auto value = parseInteger(written);
         // Only plain 0x00BBGGRR values; anything with a high byte would not be a colour.
         if (value && *value >= 0 && *value <= 0x00FFFFFF)
             return quint32(*value);
-        if (value)
-            m_fallbacks << key;
+        fallback(key, written, QStringLiteral("is not a colour"),
+                 used(QStringLiteral("$%1").arg(def, 8, 16, QLatin1Char('0')).toUpper()));
         return def;
     }
 
-private:
-    // Empty when the key is missing or (noted as a fallback) does not convert.
-    std::optional<qint64> number(const QString &section, const QString &key) const
+    // Notes key as a fallback: "<file>: <key>=<value as written> <problem>; <outcome>".
+    void fallback(const QString &key, const QString &written, const QString &problem,
+                  const QString &outcome) const
     {
-        if (!m_ini.hasKey(section, key))
-            return std::nullopt;
-        const auto value = parseInteger(m_ini.readString(section, key));
-        if (!value)
-            m_fallbacks << key;
-        return value;
+        m_fallbacks << key;
+        m_notes << QStringLiteral("%1: %2=%3 %4; %5")
+                       .arg(m_fileName, key, written, problem, outcome);
     }
 
+private:
+    static QString used(const QString &value) { return value + QLatin1String(" is used"); }
+
     const IniFile &m_ini;
+    const QString m_fileName;
     QStringList &m_fallbacks;
+    QStringList &m_notes;
 };
+
+// The line for the user about the file as a whole: it could not be read, or some of it
+// had to be read as something other than UTF-8 text.
+QString fileNote(const IniFile &ini, const QString &fileName)
+{
+    if (!ini.loadError().isEmpty()) {
+        return QStringLiteral("%1: cannot be read (%2); the defaults are used and the file is "
+                              "left as it is")
+            .arg(fileName, ini.loadError());
+    }
+    if (!ini.backupNeeded())
+        return {};
+    const QString backupName = QFileInfo(ini.backupPath()).fileName();
+    // The file keeps an existing backup; see IniFile.
+    const QString kept = QFileInfo::exists(ini.backupPath())
+                             ? QStringLiteral("%1 already holds an earlier original and is kept")
+                                   .arg(backupName)
+                             : QStringLiteral("the original file is kept as %1 at the first save")
+                                   .arg(backupName);
+    if (!ini.isText())
+        return QStringLiteral("%1: the file holds control bytes that no text file has; %2")
+            .arg(fileName, kept);
+    const int lines = ini.nonUtf8Lines();
+    const QString read = lines == 1
+        ? QStringLiteral("1 line is not UTF-8 and was read as Windows-1251")
+        : QStringLiteral("%1 lines are not UTF-8 and were read as Windows-1251").arg(lines);
+    return QStringLiteral("%1: %2; %3").arg(fileName, read, kept);
+}
 
 QString timeMarkKey(int hour)
 {
     return QStringLiteral("fTimeMark%1").arg(hour, 2, 10, QLatin1Char('0')) + QLatin1String("00");
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -143,8 +200,12 @@ void loadSettings(Settings &s, const QString &iniPath, const QDate &today)
 {
     const Settings d = defaultSettings(s.programFolder);
     const IniFile ini(iniPath);
+    const QString fileName = QFileInfo(iniPath).fileName();
     s.fallbacks.clear();
-    const Reader r(ini, s.fallbacks);
+    s.loadNotes.clear();
+    if (const QString note = fileNote(ini, fileName); !note.isEmpty())
+        s.loadNotes << note;
+    const Reader r(ini, fileName, s);
 
     // In the order of the file's table of keys.
     s.fontName = r.text(kMainWindow, QStringLiteral("fontName"), d.fontName);
@@ -207,10 +268,10 @@ void loadSettings(Settings &s, const QString &iniPath, const QDate &today)
     s.MessagePadVisible =
         r.boolean(kMainWindow, QStringLiteral("MessagePadVisible"), d.MessagePadVisible);
 
-    s.iLanguage = r.integer(kGeneral, QStringLiteral("iLanguage"), d.iLanguage);
+    s.iLanguage = r.integer(kGeneral, QStringLiteral("iLanguage"), d.iLanguage, 0, kLastLanguage);
     s.sEngine = r.text(kInet, QStringLiteral("sEngine"), d.sEngine);
     s.DayFolderBase = r.text(kGeneral, QStringLiteral("DayFolderBase"), d.DayFolderBase);
-    s.OrderBy = r.integer(kGeneral, QStringLiteral("OrderBy"), d.OrderBy);
+    s.OrderBy = r.integer(kGeneral, QStringLiteral("OrderBy"), d.OrderBy, 1, int(OrderModes.size()));
     s.fAutoRemind = r.boolean(kGeneral, QStringLiteral("fAutoRemind"), d.fAutoRemind);
     s.fAutoDeleteDoneTasks =
         r.boolean(kGeneral, QStringLiteral("fAutoDeleteDoneTasks"), d.fAutoDeleteDoneTasks);
@@ -226,16 +287,18 @@ void loadSettings(Settings &s, const QString &iniPath, const QDate &today)
         s.lastLaunchDate = today;
     } else if (const QString text = ini.readString(kGeneral, lastLaunchKey); !text.isEmpty()) {
         const QDate date = DmyDate::fromText(text);
-        if (date.isValid())
+        if (date.isValid()) {
             s.lastLaunchDate = date;
-        else
-            s.fallbacks << lastLaunchKey;
+        } else {
+            r.fallback(lastLaunchKey, text, QStringLiteral("is not a date (dd.mm.yy)"),
+                       QStringLiteral("today is prepared as a new day"));
+        }
     }
 
     for (int hour = 0; hour < 24; ++hour)
         s.fTimeMark[hour] = r.boolean(kInterface, timeMarkKey(hour), d.fTimeMark[hour]);
 
-    s.runCount = r.integer(kGeneral, QStringLiteral("runCount"), d.runCount);
+    s.runCount = r.integer(kGeneral, QStringLiteral("runCount"), d.runCount, 0);
 
     // The check mark of "Properties..." starts from the value read.
     s.PropertyPanel = s.showProperties;

@@ -76,18 +76,20 @@ struct Settings
     bool fInsertTimeMarks = false;
     QString fromWhom;
 
-    // [MainWindow]; showProperties and TabSheetNum are written back as read.
+    // [MainWindow]; showProperties and TabSheetNum are written back as read (a value that did
+    // not convert as its default, like every fallback).
     bool showProperties = false;
     int TabSheetNum = 1;
     bool MessagePadVisible = true;
 
-    // [General] 0 English, 1 Russian, 2 Macedonian
+    // [General] 0 English, 1 Russian, 2 Macedonian; any other value falls back to English
+    // and is saved as 0.
     int iLanguage = 0;
     // [Inet] put before a search phrase
     QString sEngine = QStringLiteral("https://duckduckgo.com/?q=");
     // [General]
     QString DayFolderBase;
-    int OrderBy = 1;
+    int OrderBy = 1; // 1..7; any other value falls back to 1
     bool fAutoRemind = true;
     bool fAutoDeleteDoneTasks = true;
 
@@ -100,15 +102,23 @@ struct Settings
                                       true,  true,  true,  false, false, false, false, false};
 
     // [General] starts on the current day; the message pad reads it here and writes it.
+    // Never negative: a negative value falls back to 0.
     int runCount = 0;
 
     // [MainWindow] never read: the check mark of "Properties...", set from showProperties
     // when loading and written back by SaveSetup.
     bool PropertyPanel = false;
 
-    // Keys whose hand-edited values did not convert and were replaced by their defaults
-    // during the last loadSettings(), by key name in reading order.
+    // Keys whose hand-edited values did not convert or were out of their range and were
+    // replaced by their defaults during the last loadSettings(), by key name in reading order.
     QStringList fallbacks;
+    // What the last loadSettings() has to tell the user, one line each, for the message pad
+    // to show once at start-up: first a line about the file as a whole when it could not be
+    // read, was not text or had lines that were not UTF-8 (naming the .bak that keeps its
+    // original), then one line per fallback in reading order naming the file, the key, the
+    // value as written and what is used instead, e.g.
+    // "vexilor.ini: OrderBy=abc is not a number; 1 is used". Empty when all was well.
+    QStringList loadNotes;
 
     friend bool operator==(const Settings &, const Settings &) = default;
 };
@@ -116,10 +126,11 @@ struct Settings
 // The settings in force before the file is read.
 Settings defaultSettings(const QString &programFolder);
 
-// Reads every key of iniPath into s, each with its default when missing or not convertible
-// (such keys are listed in s.fallbacks). lastLaunchDate: a missing key gives today, an
-// empty value keeps the long-past date so the day is prepared, a value that is not a date
-// is a fallback to that long-past date too. s.programFolder is kept.
+// Reads every key of iniPath into s, each with its default when missing, not convertible
+// or out of its range (such keys are listed in s.fallbacks and explained in s.loadNotes).
+// lastLaunchDate: a missing key gives today, an empty value keeps the long-past date so the
+// day is prepared, a value that is not a date is a fallback to that long-past date too.
+// s.programFolder is kept.
 void loadSettings(Settings &s, const QString &iniPath, const QDate &today);
 
 // Writes the settings that shut-down keeps back into iniPath (other lines of the file stay
