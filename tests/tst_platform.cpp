@@ -175,6 +175,8 @@ void TestPlatform::shellOpensWithTheDesktopOpener_data()
         << QUrl(QStringLiteral("mailto:a@example.org?subject=Call%20back"));
     QTest::newRow("host without scheme") << QStringLiteral("www.example.org/page")
                                          << QUrl(QStringLiteral("http://www.example.org/page"));
+    QTest::newRow("host with port") << QStringLiteral("www.example.org:8080/page")
+                                    << QUrl(QStringLiteral("http://www.example.org:8080/page"));
     QTest::newRow("file url") << QStringLiteral("file:///tmp/a.txt")
                               << QUrl(QStringLiteral("file:///tmp/a.txt"));
     QTest::newRow("path with blanks and #") << QStringLiteral("/tmp/my notes #1.txt")

@@ -19,12 +19,12 @@ bool hasScheme(const QString &target)
 
 QUrl targetUrl(const QString &target)
 {
-    if (hasScheme(target))
-        return QUrl(target);
-    // NOTE: the desktop opener of the system this program comes from takes "www.host" as a
-    // web address; task texts are written that way.
+    // NOTE: task texts name web addresses as "www.host", which desktop openers take as a web
+    // address. Looked at first: "www.host:8080" would otherwise read as a scheme.
     if (target.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
         return QUrl(QStringLiteral("http://") + target);
+    if (hasScheme(target))
+        return QUrl(target);
     return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
 }
 
