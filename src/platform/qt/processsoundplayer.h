@@ -8,9 +8,9 @@
 
 class QProcess;
 
-// Plays a WAV file with a player program (aplay on Linux): the file is checked here, so a file
-// that cannot be opened or is no WAV file fails at once, then the program plays it while
-// the program goes on. Stopping ends the player program.
+// Plays a WAV file with a player program (aplay on Linux) started as a child process. The
+// file is checked here first, so one that cannot be opened or is no WAV file fails at once;
+// a failure of the device after play() returned goes to the log. Stopping ends the child.
 class ProcessSoundPlayer final : public SoundPlayer
 {
 public:

@@ -4,8 +4,9 @@
 
 QtNotifier::QtNotifier(QObject *parent) : Notifier(parent), m_tray(new QSystemTrayIcon(this))
 {
-    // Only the plain click: a context-menu click or a double click must not also hide or
-    // restore the window (a double click would do it twice).
+    // Only the plain click. A double click arrives as a click followed by DoubleClick, so
+    // taking both would hide and restore the window at once; a context-menu click is not
+    // a request to hide the window.
     connect(m_tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger)
