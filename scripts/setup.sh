@@ -10,6 +10,8 @@ PACKAGES=(
   libxcb1-dev libxcb-keysyms1-dev
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # Sounds: the player runs aplay.
+  alsa-utils
   # Fuzz targets: clang, libFuzzer (-fsanitize=fuzzer; only recommended by clang, so named
   # here), xxd for the seed files. The sanitizer suite uses g++'s own libasan/libubsan.
   clang libclang-rt-14-dev xxd
