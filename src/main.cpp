@@ -1,5 +1,6 @@
 #include "app/instancelock.h"
 #include "platform/clock.h"
+#include "platform/platform.h"
 #include "platform/terminationsignals.h"
 #include "ui/mainwindow.h"
 #include "ui/wheeltokeys.h"
@@ -37,7 +38,8 @@ int main(int argc, char *argv[])
     app.installEventFilter(&wheel);
 
     SystemClock clock;
-    MainWindow window(programFolder, clock);
+    Platform platform = makePlatform();
+    MainWindow window(programFolder, clock, platform);
     QObject::connect(&signals_, &TerminationSignals::terminationRequested, &window,
                      &MainWindow::requestShutdown);
     window.create();
@@ -45,7 +47,7 @@ int main(int argc, char *argv[])
         return 0;
 
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager &) { window.frame().close(); });
+                     [&window](QSessionManager &) { window.frame().close(Frame::CloseMode::Unattended); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,
                      [&window] { window.frame().close(); });
 

@@ -4,6 +4,7 @@
 
 #include "app/inifile.h"
 #include "store/dmydate.h"
+#include "platform/dummy/dummyplatform.h"
 #include "ui/mainwindow.h"
 #include "ui/monthcalendar.h"
 #include "ui/tasktablemodel.h"
@@ -55,7 +56,8 @@ private slots:
         const QString folder = dir.path() + QLatin1Char('/');
         FakeClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 41)));
         {
-            MainWindow window(folder, clock);
+            Platform platform = makeDummyPlatform();
+            MainWindow window(folder, clock, platform);
             window.create();
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -115,7 +117,8 @@ private slots:
     {
         QTemporaryDir dir;
         FakeClock clock;
-        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        Platform platform = makeDummyPlatform();
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
         window.create();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -155,7 +158,8 @@ private slots:
     {
         QTemporaryDir dir;
         FakeClock clock;
-        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        Platform platform = makeDummyPlatform();
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
         window.create();
         QAbstractItemModelTester tester(window.grid()->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -178,7 +182,8 @@ private slots:
     {
         QTemporaryDir dir;
         FakeClock clock;
-        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        Platform platform = makeDummyPlatform();
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
         window.create();
         TaskList &list = window.frame().store().tasksQ();
         for (int i = 0; i < 4; ++i) {
@@ -214,7 +219,8 @@ private slots:
     {
         QTemporaryDir dir;
         FakeClock clock;
-        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        Platform platform = makeDummyPlatform();
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
         window.create();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

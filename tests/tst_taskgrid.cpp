@@ -9,6 +9,7 @@
 #include "tasklist/cellstyle.h"
 #include "tasklist/taskicons.h"
 #include "tasklist/taskquery.h"
+#include "platform/dummy/dummyplatform.h"
 #include "ui/mainwindow.h"
 #include "ui/monthcalendar.h"
 #include "ui/taskgriddelegate.h"
@@ -558,7 +559,8 @@ private slots:
     {
         QTemporaryDir dir;
         FakeClock clock(QDateTime(Today, QTime(10, 30)));
-        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        Platform platform = makeDummyPlatform();
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
         window.create();
         QTableView *grid = window.grid();
         QCOMPARE(grid->objectName(), QStringLiteral("tasksDBGrid"));
@@ -612,7 +614,8 @@ private slots:
     {
         QTemporaryDir dir;
         FakeClock clock(QDateTime(Today, QTime(10, 30)));
-        MainWindow window(dir.path() + QLatin1Char('/'), clock);
+        Platform platform = makeDummyPlatform();
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
         window.create();
         TaskStore &store = window.frame().store();
         TaskList &list = store.tasksQ();

@@ -20,7 +20,6 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QSplitter>
-#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTableView>
@@ -66,9 +65,11 @@ constexpr ColumnButton kColumnButtons[] = {
 
 } // namespace
 
-MainWindow::MainWindow(const QString &programFolder, const Clock &clock, QWidget *parent)
-    : QMainWindow(parent), m_programFolder(programFolder), m_prompter(this),
-      m_frame(std::make_unique<Frame>(programFolder, clock, m_prompter, *this)), m_clock(clock)
+MainWindow::MainWindow(const QString &programFolder, const Clock &clock, Platform &platform,
+                       QWidget *parent)
+    : QMainWindow(parent), m_prompter(this),
+      m_frame(std::make_unique<Frame>(programFolder, clock, m_prompter, *this)), m_clock(clock),
+      m_platform(platform)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("VexilorPro"));
@@ -253,14 +254,9 @@ QWidget *MainWindow::buildBottomPanel(QWidget *parent)
 
 void MainWindow::buildTray()
 {
-    m_tray = new QSystemTrayIcon(glyphIcon(QStringLiteral("V"), QColor(0xff2e7d32), QSize(32, 32)), this);
-    m_tray->setToolTip(QStringLiteral("Vexilor"));
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            trayIconClicked();
-    });
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_tray->show();
+    Notifier &tray = *m_platform.notifier;
+    connect(&tray, &Notifier::clicked, this, &MainWindow::trayIconClicked);
+    tray.showIcon(glyphIcon(QStringLiteral("V"), QColor(0xff2e7d32), QSize(32, 32)), QStringLiteral("Vexilor"));
 }
 
 void MainWindow::create()
@@ -335,7 +331,7 @@ void MainWindow::checkViewItem(ViewMode view)
 
 void MainWindow::loadNotebooks()
 {
-    m_trees->loadAll(m_programFolder, [this](const QString &line) { m_frame->pad().addLine(line); });
+    m_trees->loadAll(m_frame->programFolder(), [this](const QString &line) { m_frame->pad().addLine(line); });
 }
 
 void MainWindow::colourGrid(const Settings &settings)
@@ -380,7 +376,7 @@ void MainWindow::stopTimer()
 void MainWindow::saveNotebooks()
 {
     if (m_trees)
-        m_trees->saveAll(m_programFolder, [this](const QString &line) { m_frame->pad().addLine(line); });
+        m_trees->saveAll(m_frame->programFolder(), [this](const QString &line) { m_frame->pad().addLine(line); });
 }
 
 void MainWindow::saveDayLog() {}
@@ -404,7 +400,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray->isVisible()
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_platform.notifier->isIconVisible()
         && !m_minimizedToTray)
         QTimer::singleShot(0, this, &MainWindow::hideIntoTray);
 }

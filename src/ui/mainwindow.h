@@ -2,13 +2,13 @@
 
 #include "app/frame.h"
 #include "app/frameview.h"
+#include "platform/platform.h"
 #include "ui/messageboxprompter.h"
 
 #include <QMainWindow>
 
 class QActionGroup;
 class QPlainTextEdit;
-class QSystemTrayIcon;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -28,7 +28,9 @@ class MainWindow : public QMainWindow, public FrameView
     Q_OBJECT
 
 public:
-    MainWindow(const QString &programFolder, const Clock &clock, QWidget *parent = nullptr);
+    // platform: the outside world (clipboard, tray icon, shell, sound, hotkeys).
+    MainWindow(const QString &programFolder, const Clock &clock, Platform &platform,
+               QWidget *parent = nullptr);
     ~MainWindow() override;
 
     Frame &frame() { return *m_frame; }
@@ -88,7 +90,6 @@ private:
     void toggleMessagePad();
     void setLanguage(int iLanguage);
 
-    QString m_programFolder;
     MessageBoxPrompter m_prompter;
     std::unique_ptr<Frame> m_frame;
     TaskActions *m_taskActions = nullptr;
@@ -114,7 +115,7 @@ private:
     QWidget *m_phrasesPage = nullptr;
     TreeSet *m_trees = nullptr; // the seven notebook trees and their views
     QWidget *m_textboardPage = nullptr;
-    QSystemTrayIcon *m_tray = nullptr;
+    Platform &m_platform;
     QTimer *m_timer = nullptr;
     bool m_minimizedToTray = false;
     bool m_busyCursor = false;
