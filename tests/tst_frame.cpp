@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,7 +20,6 @@ namespace {
 class RecordingView final : public FrameView
 {
 public:
-    void prepareNotebookTrees() override { steps << "prepareNotebookTrees"; }
     void maximizeWithCalendarOn(const QDate &) override { steps << "maximize"; }
     void setBusyCursor(bool busy) override { steps << (busy ? "busy" : "idle"); }
     void assignShortcuts() override { steps << "shortcuts"; }
@@ -30,7 +30,6 @@ public:
     {
         steps << (view == ViewMode::Easy ? "easy" : "detail");
     }
-    void loadNotebooks() override { steps << "loadNotebooks"; }
     void colourGrid(const Settings &) override { steps << "colour"; }
     void loadDayLog() override { steps << "loadDayLog"; }
     void registerHotkeys() override { steps << "hotkeys"; }
@@ -38,16 +37,9 @@ public:
     void applyLanguage(int) override { steps << "language"; }
     void startTimer() override { steps << "startTimer"; }
     void stopTimer() override { steps << "stopTimer"; }
-    void saveNotebooks() override
-    {
-        steps << "saveNotebooks";
-        if (!saveFailure.isEmpty())
-            throw StoreError(saveFailure);
-    }
     void saveDayLog() override { steps << "saveDayLog"; }
 
     QStringList steps;
-    QString saveFailure; // when set, saving the notebooks fails with this text
 };
 
 struct FrameFixture
@@ -105,8 +97,8 @@ private slots:
         FrameFixture f;
         auto frame = f.start();
         QCOMPARE(f.view.steps,
-                 (QStringList{"prepareNotebookTrees", "maximize", "busy", "shortcuts", "menus",
-                              "firstPage", "order 1", "detail", "loadNotebooks", "colour",
+                 (QStringList{"maximize", "busy", "shortcuts", "menus",
+                              "firstPage", "order 1", "detail", "colour",
                               "loadDayLog", "hotkeys"}));
         f.view.steps.clear();
         frame->firstShow();
@@ -115,7 +107,10 @@ private slots:
         f.view.steps.clear();
         frame->close();
         frame->close();
-        QCOMPARE(f.view.steps, (QStringList{"stopTimer", "saveNotebooks", "saveDayLog"}));
+        QCOMPARE(f.view.steps, (QStringList{"stopTimer", "busy", "idle", "saveDayLog"}));
+        // Every notebook was loaded (a first start: none found) and saved.
+        for (const TreeSpec &treeInfo : TreeSpec::all())
+            QVERIFY(QFile::exists(NotebookSet::filePath(f.folder, treeInfo.id)));
         QVERIFY(!frame->store().isConnected());
         QCOMPARE(f.iniValue("General", "lastLaunchDate"), QStringLiteral("11.03.26"));
         QVERIFY(f.prompter.errors.isEmpty());
@@ -278,7 +273,6 @@ private slots:
         auto frame = f.start();
         QCOMPARE(f.prompter.errors.size(), 1);
         QVERIFY(f.prompter.errors[0].startsWith(QStringLiteral("Can not open Database on ")));
-        QVERIFY(f.view.steps.contains("loadNotebooks"));
         QVERIFY(f.view.steps.contains("loadDayLog"));
         QCOMPARE(frame->dailyRunsThisSession(), 0);
         frame->close();
@@ -287,7 +281,7 @@ private slots:
         // The order and view the user chose are kept for the start that can open the store.
         QCOMPARE(f.iniValue("General", "OrderBy"), QStringLiteral("3"));
         QCOMPARE(f.iniValue("General", "fEasyMode"), QStringLiteral("1"));
-        QVERIFY(f.view.steps.contains("saveNotebooks"));
+        QVERIFY(QFile::exists(NotebookSet::filePath(f.folder, TreeId::Phrases)));
         QFile check(f.folder + QStringLiteral("Data/vexilor.db"));
         QVERIFY(check.open(QIODevice::ReadOnly));
         QCOMPARE(check.readAll(), QByteArray(4096, 'x'));
@@ -341,21 +335,24 @@ private slots:
     {
         FrameFixture f;
         auto frame = f.start();
-        f.view.saveFailure = QStringLiteral("No space left on device: goals.dat");
+        // A folder where the notebook file belongs: the save fails.
+        const QString blocked = NotebookSet::filePath(f.folder, TreeId::Goal2);
+        QVERIFY(QDir().mkpath(blocked));
         frame->close(Frame::CloseMode::Unattended);
         QVERIFY(f.prompter.errors.isEmpty());
         const QString log = f.folder + QStringLiteral("Logs/shutdown-errors.txt");
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("No space left on device: goals.dat"));
+        const QString logged = QString::fromUtf8(file.readAll());
+        QVERIFY2(logged.contains(QStringLiteral("goals2.dat")), qPrintable(logged));
         file.close();
         frame.reset();
 
-        f.view.saveFailure.clear();
+        QVERIFY(QDir(blocked).removeRecursively());
         frame = f.start();
         const QStringList lines = frame->pad().lines();
-        QVERIFY2(lines.size() >= 3 && lines[0].contains(QStringLiteral("last shut-down"))
-                     && lines[2] == QStringLiteral("No space left on device: goals.dat"),
+        const qsizetype told = lines.indexOf(QRegularExpression(QStringLiteral("The last shut-down.*")));
+        QVERIFY2(told >= 0 && lines.value(told + 2).contains(QStringLiteral("goals2.dat")),
                  qPrintable(lines.join(QLatin1Char('|'))));
         QVERIFY(!QFile::exists(log));
         QVERIFY(QFile::exists(f.folder + QStringLiteral("Logs/shutdown-errors.seen.txt")));
@@ -370,9 +367,10 @@ private slots:
     {
         FrameFixture f;
         auto frame = f.start();
-        f.view.saveFailure = QStringLiteral("No space left on device: goals.dat");
+        QVERIFY(QDir().mkpath(NotebookSet::filePath(f.folder, TreeId::Goal2)));
         frame->close();
-        QCOMPARE(f.prompter.errors, QStringList{f.view.saveFailure});
+        QCOMPARE(f.prompter.errors.size(), 1);
+        QVERIFY(f.prompter.errors[0].contains(QStringLiteral("goals2.dat")));
         QVERIFY(!QFile::exists(f.folder + QStringLiteral("Logs/shutdown-errors.txt")));
     }
 };

@@ -2,6 +2,7 @@
 // and to the program folder, load errors, and keeping a notebook that failed to load.
 
 #include "fakes.h"
+#include "common/vexerror.h"
 #include "notebooks/goalnode.h"
 #include "notebooks/nodecommands.h"
 #include "notebooks/notebookset.h"
@@ -40,6 +41,30 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// The seven trees in order, each failure noted as the frame shows it, as start-up and
+// shut-down run them.
+void loadAll(NotebookSet &set, const QString &folder, Prompter &prompter, const NotebookSet::PadLine &pad)
+{
+    for (const TreeSpec &treeInfo : TreeSpec::all()) {
+        try {
+            set.load(treeInfo.id, folder, pad);
+        } catch (const VexError &e) {
+            prompter.error(e.message());
+        }
+    }
+}
+
+void saveAll(NotebookSet &set, const QString &folder, Prompter &prompter, const NotebookSet::PadLine &pad)
+{
+    for (const TreeSpec &treeInfo : TreeSpec::all()) {
+        try {
+            set.save(treeInfo.id, folder, pad);
+        } catch (const VexError &e) {
+            prompter.error(e.message());
+        }
+    }
+}
+
 // A phrase file with two top-level nodes, the second one broken after its first chunk.
 QByteArray brokenPhrases()
 {
@@ -49,21 +74,6 @@ QByteArray brokenPhrases()
     QByteArray bytes = TreeFileWriter::writeTree(*tree.root());
     return bytes.left(bytes.size() - 6);
 }
-
-// Notes the cursor shown whenever a box appears.
-class CursorPrompter final : public Prompter
-{
-public:
-    bool confirm(const QString &) override { return true; }
-    void inform(const QString &text) override { error(text); }
-    void error(const QString &text) override
-    {
-        errors << text;
-        cursors << (QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor);
-    }
-    QStringList errors;
-    QList<Qt::CursorShape> cursors;
-};
 
 // Lowers the size limit for files this process writes, so that writes past it fail with
 // EFBIG (as on a full disk) instead of ending the process; restores both on destruction.
@@ -134,7 +144,7 @@ void TestTreeStore::firstStartWithoutFiles()
     NotebookSet set;
     RecordingPrompter prompter;
     QStringList pad;
-    set.loadAll(dir.path() + QLatin1Char('/'), prompter, [&](const QString &line) { pad << line; });
+    loadAll(set, dir.path() + QLatin1Char('/'), prompter, [&](const QString &line) { pad << line; });
     QVERIFY(prompter.errors.isEmpty());
     // One line per missing file, in load order.
     QCOMPARE(pad.size(), 7);
@@ -143,7 +153,7 @@ void TestTreeStore::firstStartWithoutFiles()
     QCOMPARE(set.tree(TreeId::Goal).nodeCount(), 1); // the blank node stays
 
     pad.clear();
-    set.saveAll(dir.path() + QLatin1Char('/'), prompter, [&](const QString &line) { pad << line; });
+    saveAll(set, dir.path() + QLatin1Char('/'), prompter, [&](const QString &line) { pad << line; });
     QVERIFY(pad.isEmpty());
     // Each file: magic, TopCount, one node chunk with the blank node's empty payload.
     const QList<int> emptyPayload{24, 24, 24, 32, 64, 29, 20};
@@ -162,7 +172,7 @@ void TestTreeStore::saveAndLoadAllInOrder()
         phrase->payloadAs<PhraseNode>()->phrase = QStringLiteral("Hello");
         phrase->setState(NodeState::Selected, true);
         RecordingPrompter prompter;
-        set.saveAll(folder, prompter, {});
+        saveAll(set, folder, prompter, {});
         QVERIFY(prompter.errors.isEmpty());
     }
     // Each tree went to its own file.
@@ -171,7 +181,7 @@ void TestTreeStore::saveAndLoadAllInOrder()
 
     NotebookSet set;
     RecordingPrompter prompter;
-    set.loadAll(folder, prompter, {});
+    loadAll(set, folder, prompter, {});
     QVERIFY(prompter.errors.isEmpty());
     QCOMPARE(set.tree(TreeId::Goal2).root()->child(0)->payloadAs<GoalNode>()->name, QStringLiteral("second tab"));
     QVERIFY(set.tree(TreeId::Goal).root()->child(0)->payloadAs<GoalNode>()->name.isEmpty());
@@ -189,16 +199,14 @@ void TestTreeStore::malformedFileIsReportedAndKeptAtShutdown()
     writeFile(folder + "goals3.dat", QByteArray("not a tree file"));
 
     NotebookSet set;
-    CursorPrompter prompter;
+    RecordingPrompter prompter;
     QStringList pad;
-    set.loadAll(folder, prompter, [&](const QString &line) { pad << line; });
-    // Both failures are shown, in load order, under the hourglass; loading went on.
+    loadAll(set, folder, prompter, [&](const QString &line) { pad << line; });
+    // Both failures are shown, in load order; loading went on.
     QCOMPARE(prompter.errors.size(), 2);
     QVERIFY(prompter.errors[0].startsWith(TreeFileReader::msgWrongFormat()));
     QVERIFY(prompter.errors[0].contains("goals3.dat"));
     QVERIFY(prompter.errors[1].startsWith(TreeFileReader::msgPastEnd()));
-    QCOMPARE(prompter.cursors, (QList<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
-    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(set.loadFailed(TreeId::Phrases));
     QVERIFY(set.loadFailed(TreeId::Goal3));
     // The nodes read before the fault are there (the broken one as a blank).
@@ -206,7 +214,7 @@ void TestTreeStore::malformedFileIsReportedAndKeptAtShutdown()
     QCOMPARE(set.tree(TreeId::Goal3).topCount(), 0);
 
     pad.clear();
-    set.saveAll(folder, prompter, [&](const QString &line) { pad << line; });
+    saveAll(set, folder, prompter, [&](const QString &line) { pad << line; });
     QCOMPARE(prompter.errors.size(), 2);
     QCOMPARE(readFile(folder + "phrases.phr.damaged"), broken);
     QCOMPARE(readFile(folder + "goals3.dat.damaged"), QByteArray("not a tree file"));
@@ -221,7 +229,7 @@ void TestTreeStore::malformedFileIsReportedAndKeptAtShutdown()
 
     // Saving again (the phrases notebook's own save) writes over the new file only.
     pad.clear();
-    QVERIFY(set.save(TreeId::Phrases, folder, [&](const QString &line) { pad << line; }).isEmpty());
+    QVERIFY_THROWS_NO_EXCEPTION(set.save(TreeId::Phrases, folder, [&](const QString &line) { pad << line; }));
     QVERIFY(pad.isEmpty());
     QVERIFY(!QFile::exists(folder + "phrases.phr.damaged.1"));
 }
@@ -235,8 +243,8 @@ void TestTreeStore::damagedCopyNeverReplacesAnEarlierOne()
 
     NotebookSet set;
     RecordingPrompter prompter;
-    QVERIFY(!set.load(TreeId::Contacts, folder, {}).isEmpty());
-    QVERIFY(set.save(TreeId::Contacts, folder, {}).isEmpty());
+    QVERIFY_THROWS_EXCEPTION(FileError, set.load(TreeId::Contacts, folder, {}));
+    QVERIFY_THROWS_NO_EXCEPTION(set.save(TreeId::Contacts, folder, {}));
     QCOMPARE(readFile(folder + "contacts.co.damaged"), QByteArray("first damage"));
     QCOMPARE(readFile(folder + "contacts.co.damaged.1"), QByteArray("second damage"));
 }
@@ -249,7 +257,7 @@ void TestTreeStore::unreadableFileIsReportedAndNotTouched()
 
     NotebookSet set;
     RecordingPrompter prompter;
-    set.loadAll(folder, prompter, {});
+    loadAll(set, folder, prompter, {});
     QCOMPARE(prompter.errors.size(), 1);
     QVERIFY2(prompter.errors[0].startsWith("Cannot "), qPrintable(prompter.errors[0]));
     QVERIFY(prompter.errors[0].contains("calendar.clnd"));
@@ -258,7 +266,7 @@ void TestTreeStore::unreadableFileIsReportedAndNotTouched()
 
     // It can be neither kept nor replaced: the save says so and leaves it alone.
     prompter.errors.clear();
-    set.saveAll(folder, prompter, {});
+    saveAll(set, folder, prompter, {});
     QCOMPARE(prompter.errors.size(), 1);
     QVERIFY(prompter.errors[0].contains("calendar.clnd"));
     QVERIFY(QFileInfo(folder + "calendar.clnd").isDir());
@@ -271,7 +279,7 @@ void TestTreeStore::saveFailureIsReported()
     const QString missingFolder = dir.filePath("no/such/folder/");
     NotebookSet set;
     RecordingPrompter prompter;
-    set.saveAll(missingFolder, prompter, {});
+    saveAll(set, missingFolder, prompter, {});
     QCOMPARE(prompter.errors.size(), 7);
     QVERIFY(prompter.errors[0].startsWith("Cannot "));
     QVERIFY(prompter.errors[0].contains("goals.dat"));
@@ -294,7 +302,7 @@ void TestTreeStore::saveFailureCarriesSystemReason()
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     NotebookSet set;
-    QVERIFY(set.save(TreeId::Phrases, folder, {}).isEmpty());
+    QVERIFY_THROWS_NO_EXCEPTION(set.save(TreeId::Phrases, folder, {}));
     const QByteArray old = readFile(folder + "phrases.phr");
     for (int i = 0; i < nodes; ++i)
         AddNodeTo(set.tree(TreeId::Phrases), 0)->payloadAs<PhraseNode>()->phrase = QString(100, QLatin1Char('x'));
@@ -303,7 +311,11 @@ void TestTreeStore::saveFailureCarriesSystemReason()
     {
         FileSizeLimit fileSizeLimit{rlim_t(limit)};
         QVERIFY(fileSizeLimit.ok());
-        error = set.save(TreeId::Phrases, folder, {});
+        try {
+            set.save(TreeId::Phrases, folder, {});
+        } catch (const FileError &e) {
+            error = e.message();
+        }
     }
     QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(folder + "phrases.phr")), qPrintable(error));

@@ -69,7 +69,6 @@ void Frame::runStep(const std::function<void()> &step)
 void Frame::create()
 {
     const QDate today = m_clock.today();
-    m_view.prepareNotebookTrees();
     m_view.maximizeWithCalendarOn(today);
     for (const char *folder : {"Data", "Logs", "Tasks"})
         QDir(programFolder()).mkpath(QString::fromLatin1(folder));
@@ -101,7 +100,7 @@ void Frame::create()
 
     {
         ControlsSuspender suspended(m_store.tasksQ());
-        guarded([&] { m_view.loadNotebooks(); });
+        loadNotebooks();
         if (storeOpen() && m_settings.fAutoDeleteDoneTasks)
             runStep(m_steps.purgeRecentDoneTasks);
         if (storeOpen() && needsDailyFirstRun(m_settings, today))
@@ -154,10 +153,25 @@ void Frame::close(CloseMode mode)
     if (m_dayPrepared && !writeLastLaunchDate(m_settings, iniPath(), today, &error))
         m_prompter.error(error);
 
-    guarded([&] { m_view.saveNotebooks(); });
+    saveNotebooks();
     guarded([&] { m_view.saveDayLog(); });
     if (m_prompter.collecting())
         writeShutdownErrors(m_prompter.takeCollected());
+}
+
+void Frame::loadNotebooks()
+{
+    // Each tree on its own: a file that fails is shown, and the next one is loaded.
+    for (const TreeSpec &treeInfo : TreeSpec::all())
+        guarded([&] { m_notebooks.load(treeInfo.id, programFolder(), [this](const QString &line) { m_pad.addLine(line); }); });
+}
+
+void Frame::saveNotebooks()
+{
+    m_view.setBusyCursor(true);
+    for (const TreeSpec &treeInfo : TreeSpec::all())
+        guarded([&] { m_notebooks.save(treeInfo.id, programFolder(), [this](const QString &line) { m_pad.addLine(line); }); });
+    m_view.setBusyCursor(false);
 }
 
 QString Frame::shutdownLogPath() const

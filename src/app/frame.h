@@ -3,6 +3,7 @@
 #include "app/routedprompter.h"
 #include "app/settings.h"
 #include "clock/messagepad.h"
+#include "notebooks/notebookset.h"
 #include "store/taskstore.h"
 #include "taskops/taskcommands.h"
 #include "tasklist/taskquery.h"
@@ -19,8 +20,9 @@ class Prompter;
 // the daily first run, the two-second tick, and shut-down. Owns the settings and the task
 // store; widget steps are delegated to a FrameView.
 //
-// Errors of the frame and of the parts it owns are shown through prompter(); lines for the
-// message pad go to pad(). An error in one step is shown and ends that step only. When the task store cannot be
+// The frame owns the program's state: settings, task store and task commands, notebooks,
+// and the message pad's lines. Errors of the frame and of the parts it owns are shown
+// through prompter(); lines for the message pad go to pad(). An error in one step is shown and ends that step only. When the task store cannot be
 // opened, the steps that need it are skipped and the day is not recorded as prepared; the
 // notebooks, the day log and the settings are still loaded and saved as usual.
 class Frame : public QObject
@@ -39,6 +41,8 @@ public:
     // The one path of every task command, with the task list's undo history.
     TaskCommands &taskCommands() { return m_taskCommands; }
     MessagePad &pad() { return m_pad; }
+    // The seven notebook trees; loaded at start-up, saved at shut-down.
+    NotebookSet &notebooks() { return m_notebooks; }
     // Where errors are reported; parts that report on their own use it too.
     Prompter &prompter() { return m_prompter; }
     bool storeOpen() const { return m_store.isConnected(); }
@@ -93,6 +97,8 @@ private:
     void runStep(const std::function<void()> &step);
     void buildTaskQuery(const QString &orderText);
     void timeCheck();
+    void loadNotebooks();
+    void saveNotebooks();
     QString shutdownLogPath() const;
     void writeShutdownErrors(const QStringList &errors);
     void reportLastShutdownErrors();
@@ -101,6 +107,7 @@ private:
     RoutedPrompter m_prompter;
     FrameView &m_view;
     MessagePad m_pad;
+    NotebookSet m_notebooks;
     Settings m_settings;
     TaskStore m_store;
     TaskCommands m_taskCommands;

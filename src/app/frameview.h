@@ -14,7 +14,6 @@ public:
     virtual ~FrameView() = default;
 
     // Creation
-    virtual void prepareNotebookTrees() = 0;
     virtual void maximizeWithCalendarOn(const QDate &today) = 0;
     virtual void setBusyCursor(bool busy) = 0;
     virtual void assignShortcuts() = 0;
@@ -22,7 +21,6 @@ public:
     virtual void showFirstNotebookPage() = 0;
     virtual void checkOrderItem(int mode) = 0;
     virtual void checkViewItem(ViewMode view) = 0;
-    virtual void loadNotebooks() = 0;
     virtual void colourGrid(const Settings &settings) = 0;
     virtual void loadDayLog() = 0;
     virtual void registerHotkeys() = 0;
@@ -34,6 +32,5 @@ public:
 
     // Closing
     virtual void stopTimer() = 0;
-    virtual void saveNotebooks() = 0;
     virtual void saveDayLog() = 0;
 };

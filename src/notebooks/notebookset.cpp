@@ -1,9 +1,8 @@
 #include "notebooks/notebookset.h"
 
-#include "notebooks/busycursor.h"
+#include "common/vexerror.h"
 #include "notebooks/nodecommands.h"
 #include "notebooks/treefile.h"
-#include "platform/prompter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,43 +47,40 @@ QString NotebookSet::filePath(const QString &folder, TreeId id)
     return QDir(folder).filePath(QString::fromLatin1(TreeSpec::of(id).fileName));
 }
 
-QString NotebookSet::load(TreeId id, const QString &folder, const PadLine &padLine)
+void NotebookSet::load(TreeId id, const QString &folder, const PadLine &padLine)
 {
-    BusyCursor busy;
     const QString path = filePath(folder, id);
     const TreeFile::LoadResult result = TreeFile::load(tree(id), path);
     switch (result.status) {
     case TreeFile::LoadStatus::Loaded:
         m_loadFailed[size_t(id)] = false;
-        return {};
+        return;
     case TreeFile::LoadStatus::Missing:
         // A notebook that was never saved (the first start) is no error: it starts with
         // its blank node and its file is written at shut-down.
         m_loadFailed[size_t(id)] = false;
         if (padLine)
             padLine(tr("Notebook file \"%1\" not found: a new notebook is started.").arg(QDir::toNativeSeparators(path)));
-        return {};
+        return;
     case TreeFile::LoadStatus::OpenFailed:
         m_loadFailed[size_t(id)] = true;
-        return result.message;
+        throw FileError(result.message);
     case TreeFile::LoadStatus::Malformed:
         m_loadFailed[size_t(id)] = true;
-        return QStringLiteral("%1\n%2").arg(result.message, QDir::toNativeSeparators(path));
+        throw FileError(QStringLiteral("%1\n%2").arg(result.message, QDir::toNativeSeparators(path)));
     }
-    return {};
 }
 
-QString NotebookSet::save(TreeId id, const QString &folder, const PadLine &padLine)
+void NotebookSet::save(TreeId id, const QString &folder, const PadLine &padLine)
 {
-    BusyCursor busy;
     const QString path = filePath(folder, id);
     if (m_loadFailed[size_t(id)] && QFile::exists(path)) {
         const QString kept = freeDamagedPath(path);
         QFile original(path);
         if (!original.copy(kept)) {
-            return tr("The notebook file \"%1\" could not be read at start-up and could not be kept as \"%2\" (%3); "
-                      "the notebook was not saved so that the file stays as it is.")
-                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept), original.errorString());
+            throw FileError(tr("The notebook file \"%1\" could not be read at start-up and could not be kept as \"%2\" (%3); "
+                               "the notebook was not saved so that the file stays as it is.")
+                                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept), original.errorString()));
         }
         if (padLine) {
             padLine(tr("The notebook file \"%1\" could not be read at start-up; it is kept as \"%2\".")
@@ -92,27 +88,7 @@ QString NotebookSet::save(TreeId id, const QString &folder, const PadLine &padLi
         }
     }
     const QString error = TreeFile::save(tree(id), path);
-    if (error.isEmpty())
-        m_loadFailed[size_t(id)] = false;
-    return error;
-}
-
-void NotebookSet::loadAll(const QString &folder, Prompter &prompter, const PadLine &padLine)
-{
-    BusyCursor busy;
-    for (const TreeSpec &treeInfo : TreeSpec::all()) {
-        const QString error = load(treeInfo.id, folder, padLine);
-        if (!error.isEmpty())
-            prompter.error(error);
-    }
-}
-
-void NotebookSet::saveAll(const QString &folder, Prompter &prompter, const PadLine &padLine)
-{
-    BusyCursor busy;
-    for (const TreeSpec &treeInfo : TreeSpec::all()) {
-        const QString error = save(treeInfo.id, folder, padLine);
-        if (!error.isEmpty())
-            prompter.error(error);
-    }
+    if (!error.isEmpty())
+        throw FileError(error);
+    m_loadFailed[size_t(id)] = false;
 }

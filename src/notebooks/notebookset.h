@@ -9,8 +9,6 @@
 #include <functional>
 #include <memory>
 
-class Prompter;
-
 // The seven notebook trees with their files in the program folder. At start-up every tree
 // holds one blank top-level node until its file is loaded; loading and saving go through
 // the trees in the fixed order of TreeSpec::all().
@@ -30,16 +28,11 @@ public:
     NodeTree &tree(TreeId id) const { return *m_trees[size_t(id)]; }
     static QString filePath(const QString &folder, TreeId id);
 
-    // Loads the seven trees in order with the hourglass cursor. Each failure is shown in an
-    // error box and loading goes on with the next tree.
-    void loadAll(const QString &folder, Prompter &prompter, const PadLine &padLine);
-    // Saves the seven trees in order with the hourglass cursor; each failure is shown in an
-    // error box and saving goes on with the next tree.
-    void saveAll(const QString &folder, Prompter &prompter, const PadLine &padLine);
-
-    // One tree; return an error text for a message box, or an empty text.
-    QString load(TreeId id, const QString &folder, const PadLine &padLine);
-    QString save(TreeId id, const QString &folder, const PadLine &padLine);
+    // One tree from or to its file in folder. A failure throws FileError with the text for
+    // the user, and the caller goes on with the next tree (in the order of TreeSpec::all()).
+    // A file that is missing is no failure: the tree keeps its blank node and padLine says so.
+    void load(TreeId id, const QString &folder, const PadLine &padLine);
+    void save(TreeId id, const QString &folder, const PadLine &padLine);
 
     // True while the tree's file failed to load in this run and has not been saved since.
     bool loadFailed(TreeId id) const { return m_loadFailed[size_t(id)]; }

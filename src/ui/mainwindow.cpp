@@ -85,6 +85,9 @@ MainWindow::MainWindow(const QString &programFolder, const Clock &clock, Platfor
 MainWindow::~MainWindow()
 {
     m_frame->close();
+    // The tree views go before the frame's trees they show.
+    delete m_trees;
+    m_trees = nullptr;
     if (m_busyCursor)
         QApplication::restoreOverrideCursor();
 }
@@ -214,6 +217,14 @@ QWidget *MainWindow::buildNotebookPages(QWidget *parent)
         layout->setContentsMargins(0, 0, 0, 0);
         m_notebookPages->addTab(*p.page, glyphIcon(QString::fromLatin1(p.glyph), QColor::fromRgba(p.tile), QSize(30, 28)), QString());
     }
+    // The views of the frame's notebook trees.
+    m_trees = new TreeSet(m_frame->notebooks(), m_frame->prompter(), this);
+    for (int tab = 0; tab < 3; ++tab)
+        m_goalPages->widget(tab)->layout()->addWidget(m_trees->view(TreeId(int(TreeId::Goal) + tab)));
+    m_linksPage->layout()->addWidget(m_trees->view(TreeId::Links));
+    m_contactsPage->layout()->addWidget(m_trees->view(TreeId::Contacts));
+    m_calendarPage->layout()->addWidget(m_trees->view(TreeId::Calendar));
+    m_phrasesPage->layout()->addWidget(m_trees->view(TreeId::Phrases));
     return m_notebookPages;
 }
 
@@ -270,17 +281,6 @@ void MainWindow::create()
 
 // --- Frame steps -----------------------------------------------------------------------
 
-void MainWindow::prepareNotebookTrees()
-{
-    m_trees = new TreeSet(m_frame->prompter(), this);
-    for (int tab = 0; tab < 3; ++tab)
-        m_goalPages->widget(tab)->layout()->addWidget(m_trees->view(TreeId(int(TreeId::Goal) + tab)));
-    m_linksPage->layout()->addWidget(m_trees->view(TreeId::Links));
-    m_contactsPage->layout()->addWidget(m_trees->view(TreeId::Contacts));
-    m_calendarPage->layout()->addWidget(m_trees->view(TreeId::Calendar));
-    m_phrasesPage->layout()->addWidget(m_trees->view(TreeId::Phrases));
-}
-
 void MainWindow::maximizeWithCalendarOn(const QDate &today)
 {
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -329,11 +329,6 @@ void MainWindow::checkViewItem(ViewMode view)
     m_easyView->setChecked(view == ViewMode::Easy);
 }
 
-void MainWindow::loadNotebooks()
-{
-    m_trees->loadAll(m_frame->programFolder(), [this](const QString &line) { m_frame->pad().addLine(line); });
-}
-
 void MainWindow::colourGrid(const Settings &settings)
 {
     QPalette palette = m_grid->palette();
@@ -371,12 +366,6 @@ void MainWindow::startTimer()
 void MainWindow::stopTimer()
 {
     m_timer->stop();
-}
-
-void MainWindow::saveNotebooks()
-{
-    if (m_trees)
-        m_trees->saveAll(m_frame->programFolder(), [this](const QString &line) { m_frame->pad().addLine(line); });
 }
 
 void MainWindow::saveDayLog() {}

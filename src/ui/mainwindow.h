@@ -49,7 +49,6 @@ public:
     void trayIconClicked();
 
     // FrameView
-    void prepareNotebookTrees() override;
     void maximizeWithCalendarOn(const QDate &today) override;
     void setBusyCursor(bool busy) override;
     void assignShortcuts() override;
@@ -57,7 +56,6 @@ public:
     void showFirstNotebookPage() override;
     void checkOrderItem(int mode) override;
     void checkViewItem(ViewMode view) override;
-    void loadNotebooks() override;
     void colourGrid(const Settings &settings) override;
     void loadDayLog() override;
     void registerHotkeys() override;
@@ -65,7 +63,6 @@ public:
     void applyLanguage(int iLanguage) override;
     void startTimer() override;
     void stopTimer() override;
-    void saveNotebooks() override;
     void saveDayLog() override;
 
 protected:

@@ -2,8 +2,8 @@
 
 #include "ui/treeview.h"
 
-TreeSet::TreeSet(Prompter &prompter, QObject *parent)
-    : QObject(parent), m_prompter(prompter)
+TreeSet::TreeSet(NotebookSet &notebooks, Prompter &prompter, QObject *parent)
+    : QObject(parent), m_notebooks(notebooks)
 {
     for (const TreeSpec &treeInfo : TreeSpec::all())
         m_views[size_t(treeInfo.id)] = new TreeView(m_notebooks.tree(treeInfo.id), treeInfo, prompter);
@@ -16,14 +16,4 @@ TreeSet::~TreeSet()
         if (view)
             delete view.data();
     }
-}
-
-void TreeSet::loadAll(const QString &folder, const NotebookSet::PadLine &padLine)
-{
-    m_notebooks.loadAll(folder, m_prompter, padLine);
-}
-
-void TreeSet::saveAll(const QString &folder, const NotebookSet::PadLine &padLine)
-{
-    m_notebooks.saveAll(folder, m_prompter, padLine);
 }
