@@ -218,7 +218,7 @@ QWidget *MainWindow::buildNotebookPages(QWidget *parent)
         m_notebookPages->addTab(*p.page, glyphIcon(QString::fromLatin1(p.glyph), QColor::fromRgba(p.tile), QSize(30, 28)), QString());
     }
     // The views of the frame's notebook trees.
-    m_trees = new TreeSet(m_frame->notebooks(), m_frame->prompter(), this);
+    m_trees = new TreeSet(m_frame->notebooks(), m_frame->prompter(), *m_platform.clipboard, this);
     for (int tab = 0; tab < 3; ++tab)
         m_goalPages->widget(tab)->layout()->addWidget(m_trees->view(TreeId(int(TreeId::Goal) + tab)));
     m_linksPage->layout()->addWidget(m_trees->view(TreeId::Links));

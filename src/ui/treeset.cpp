@@ -2,8 +2,9 @@
 
 #include "ui/treeview.h"
 
-TreeSet::TreeSet(NotebookSet &notebooks, Prompter &prompter, QObject *parent)
-    : QObject(parent), m_notebooks(notebooks)
+TreeSet::TreeSet(NotebookSet &notebooks, Prompter &prompter, SystemClipboard &clipboard,
+                 QObject *parent)
+    : QObject(parent), m_notebooks(notebooks), m_clipboard(clipboard)
 {
     for (const TreeSpec &treeInfo : TreeSpec::all())
         m_views[size_t(treeInfo.id)] = new TreeView(m_notebooks.tree(treeInfo.id), treeInfo, prompter);

@@ -8,6 +8,7 @@
 #include <array>
 
 class Prompter;
+class SystemClipboard;
 class TreeView;
 
 // The views of the seven notebook trees: one TreeView for each tree the frame owns (object
@@ -18,8 +19,9 @@ class TreeSet : public QObject
     Q_OBJECT
 
 public:
-    // notebooks must outlive the set.
-    TreeSet(NotebookSet &notebooks, Prompter &prompter, QObject *parent = nullptr);
+    // notebooks must outlive the set; the views cut, copy and paste nodes on clipboard.
+    TreeSet(NotebookSet &notebooks, Prompter &prompter, SystemClipboard &clipboard,
+            QObject *parent = nullptr);
     ~TreeSet() override;
 
     NodeTree &tree(TreeId id) const { return m_notebooks.tree(id); }
@@ -27,5 +29,6 @@ public:
 
 private:
     NotebookSet &m_notebooks;
+    SystemClipboard &m_clipboard;
     std::array<QPointer<TreeView>, TreeSpec::Count> m_views;
 };
