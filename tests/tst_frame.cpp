@@ -362,6 +362,21 @@ private slots:
         QVERIFY(f.prompter.errors.isEmpty());
     }
 
+    // Hand-edited values that had to be replaced are named in the message pad at start-up.
+    void replacedSettingsAreToldInThePad()
+    {
+        FrameFixture f;
+        f.writeIni("[General]\r\nOrderBy=abc\r\niLanguage=-7\r\n");
+        auto frame = f.start();
+        const QStringList lines = frame->pad().lines();
+        QVERIFY2(lines.contains(QStringLiteral("vexilor.ini: OrderBy=abc is not a number; 1 is used")),
+                 qPrintable(lines.join(QLatin1Char('|'))));
+        QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral("vexilor.ini: iLanguage=-7 .*"))) >= 0);
+        QVERIFY(f.prompter.errors.isEmpty());
+        frame->close();
+        QCOMPARE(f.iniValue("General", "iLanguage"), QStringLiteral("0"));
+    }
+
     // A close by the user still shows its errors in boxes.
     void attendedCloseShowsErrors()
     {

@@ -84,6 +84,9 @@ void Frame::create()
         m_store.setReferenceLanguage(m_settings.iLanguage);
         m_view.applySettingsToMenus(m_settings);
     });
+    // What loading the settings had to replace is told once, first line on top.
+    for (auto note = m_settings.loadNotes.crbegin(); note != m_settings.loadNotes.crend(); ++note)
+        m_pad.addLine(*note);
     runStep(m_steps.preparePad);
     reportLastShutdownErrors();
 
