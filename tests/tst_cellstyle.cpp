@@ -1,4 +1,4 @@
-#include "app/bgrcolor.h"
+#include "common/bgrcolor.h"
 #include "store/refkey.h"
 #include "tasklist/cellstyle.h"
 

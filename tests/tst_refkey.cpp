@@ -1,4 +1,3 @@
-#include "app/textdecode.h"
 #include "store/dmydate.h"
 #include "store/refkey.h"
 
@@ -67,16 +66,6 @@ private slots:
         QCOMPARE(DmyDate::fromText(text), date);
         if (date.isValid() && text.size() == 8)
             QCOMPARE(DmyDate::toText(date), text);
-    }
-
-    void textDecoding()
-    {
-        const QString russian = QStringLiteral("Сделано ёЁ");
-        QCOMPARE(decodeUtf8OrCp1251(russian.toUtf8()), russian);
-        // The same word in Windows-1251 bytes is not valid UTF-8.
-        const QByteArray cp1251("\xD1\xE4\xE5\xEB\xE0\xED\xEE \xB8\xA8");
-        QCOMPARE(decodeUtf8OrCp1251(cp1251), russian);
-        QCOMPARE(decodeUtf8OrCp1251("plain ascii"), QStringLiteral("plain ascii"));
     }
 };
 

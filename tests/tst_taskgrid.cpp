@@ -1,6 +1,6 @@
 #include "fakes.h"
 
-#include "app/bgrcolor.h"
+#include "common/bgrcolor.h"
 #include "store/dmydate.h"
 #include "store/refkey.h"
 #include "store/schema.h"

@@ -1,6 +1,6 @@
 #include "app/inifile.h"
 
-#include "app/textdecode.h"
+#include "common/textdecode.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include <functional>
 
 // The values of vexilor.ini in memory. Field names are the key names of the file; colours
-// are 0x00BBGGRR values (see app/bgrcolor.h). The initialisers are the defaults in force
+// are 0x00BBGGRR values (see common/bgrcolor.h). The initialisers are the defaults in force
 // when a key is missing, except DayFolderBase, which defaultSettings() fills per platform.
 struct Settings
 {

@@ -1,4 +1,4 @@
-#include "app/textdecode.h"
+#include "common/textdecode.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
 #include "notebooks/payloadio.h"
 
-#include "app/textdecode.h"
+#include "common/textdecode.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 #include "tasklist/cellstyle.h"
 
-#include "app/bgrcolor.h"
+#include "common/bgrcolor.h"
 #include "store/refkey.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/mainwindow.h"
 
-#include "app/bgrcolor.h"
+#include "common/bgrcolor.h"
 #include "ui/glyphicon.h"
 #include "ui/monthcalendar.h"
 #include "ui/taskactions.h"
