@@ -5,12 +5,10 @@
 #include "taskops/createedit.h"
 #include "taskops/taskcommands.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
-#include <csignal>
 
 namespace {
 
@@ -204,27 +202,6 @@ private slots:
         QCOMPARE(inserted.size(), 0);
         f.commands->undo();
         QCOMPARE(resets.size(), 2);
-    }
-
-    // A command killed halfway through is not in the file at all.
-    void commandKilledHalfwayLeavesNothing()
-    {
-        QTemporaryDir dir;
-        const QString folder = dir.path() + QLatin1Char('/');
-        QProcess child;
-        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/helper_store_child"),
-                    {folder, QStringLiteral("--half-command")});
-        QVERIFY(child.waitForStarted());
-        QVERIFY(child.waitForReadyRead(20000));
-        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("half"));
-        ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished());
-
-        FakeClock clock;
-        TaskStore store(clock);
-        store.setProgramFolder(folder);
-        QVERIFY_THROWS_NO_EXCEPTION(store.openStore());
-        QVERIFY(store.selectRows(QStringLiteral("select * from tasks")).empty());
     }
 };
 

@@ -550,16 +550,28 @@ private slots:
         QCOMPARE(f.list().recordAt(0).task, QStringLiteral("task 0"));
     }
 
-    void postIsDurableAcrossSigkill()
+    // A child process posts (or is halfway through a task command) and is killed: a posted
+    // row is in the file, a command cut short is not there at all.
+    void killedWriterLeavesWholeChanges_data()
     {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QByteArray>("reported");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("posted row") << "survives a crash" << QByteArray("posted") << QStringList{"survives a crash"};
+        QTest::newRow("command cut short") << "--half-command" << QByteArray("half") << QStringList{};
+    }
+    void killedWriterLeavesWholeChanges()
+    {
+        QFETCH(QString, task);
+        QFETCH(QByteArray, reported);
+        QFETCH(QStringList, rows);
         QTemporaryDir dir;
         const QString folder = dir.path() + QLatin1Char('/');
         QProcess child;
-        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/helper_store_child"),
-                    {folder, QStringLiteral("survives a crash")});
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/helper_store_child"), {folder, task});
         QVERIFY(child.waitForStarted());
         QVERIFY(child.waitForReadyRead(20000));
-        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("posted"));
+        QCOMPARE(child.readAllStandardOutput().trimmed(), reported);
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished());
 
@@ -567,9 +579,10 @@ private slots:
         TaskStore store(clock);
         store.setProgramFolder(folder);
         QVERIFY_THROWS_NO_EXCEPTION(store.openStore());
-        const auto rows = store.selectRows(QStringLiteral("select * from tasks"));
-        QCOMPARE(rows.size(), size_t(1));
-        QCOMPARE(rows[0].record.task, QStringLiteral("survives a crash"));
+        QStringList found;
+        for (const StoredTask &row : store.selectRows(QStringLiteral("select * from tasks")))
+            found << row.record.task;
+        QCOMPARE(found, rows);
     }
 
     void closeStorePostsTheEditedRow()
