@@ -26,6 +26,26 @@
 
 #include <csignal>
 
+namespace {
+
+// A main window over a program folder of its own, created as at start-up.
+struct WindowFixture
+{
+    WindowFixture() : window(dir.path() + QLatin1Char('/'), clock, platform) { window.create(); }
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    Platform platform = makeDummyPlatform();
+    MainWindow window;
+};
+
+} // namespace
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -115,13 +135,9 @@ private slots:
     // and redo the task list only while the grid has the focus.
     void taskActionsAndUndoInTheGrid()
     {
-        QTemporaryDir dir;
-        FakeClock clock;
-        Platform platform = makeDummyPlatform();
-        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
-        window.create();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WindowFixture f;
+        MainWindow &window = f.window;
+        QVERIFY(f.show());
         TaskList &list = window.frame().store().tasksQ();
 
         auto *edit = window.findChild<QMenu *>(QStringLiteral("mEdit"));
@@ -156,11 +172,8 @@ private slots:
 
     void modelFollowsTheList()
     {
-        QTemporaryDir dir;
-        FakeClock clock;
-        Platform platform = makeDummyPlatform();
-        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
-        window.create();
+        WindowFixture f;
+        MainWindow &window = f.window;
         QAbstractItemModelTester tester(window.grid()->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         TaskList &list = window.frame().store().tasksQ();
@@ -180,11 +193,8 @@ private slots:
 
     void wheelNotchIsOneArrowKey()
     {
-        QTemporaryDir dir;
-        FakeClock clock;
-        Platform platform = makeDummyPlatform();
-        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
-        window.create();
+        WindowFixture f;
+        MainWindow &window = f.window;
         TaskList &list = window.frame().store().tasksQ();
         for (int i = 0; i < 4; ++i) {
             list.insert();
@@ -217,13 +227,9 @@ private slots:
 
     void trayClickHidesAndRestores()
     {
-        QTemporaryDir dir;
-        FakeClock clock;
-        Platform platform = makeDummyPlatform();
-        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
-        window.create();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WindowFixture f;
+        MainWindow &window = f.window;
+        QVERIFY(f.show());
         window.trayIconClicked();
         QVERIFY(window.minimizedToTray());
         QVERIFY(!window.isVisible());
