@@ -1,12 +1,14 @@
 // Notebook trees: loading and saving a 100,000-node notebook, the same file read into
 // memory with one QFile::readAll for comparison, and copy+paste of a 10,000-node subtree
-// through the system clipboard.
+// through a clipboard in memory.
 
+#include "common/vexerror.h"
 #include "notebooks/linknode.h"
 #include "notebooks/nodecommands.h"
 #include "notebooks/treefile.h"
 #include "notebooks/treefilereader.h"
 #include "notebooks/treefilewriter.h"
+#include "platform/dummy/dummyclipboard.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -186,7 +188,8 @@ void BM_TreeFileReadAll(benchmark::State &state)
 BENCHMARK(BM_TreeFileReadAll)->Unit(benchmark::kMillisecond);
 
 // Copy (Ctrl+C) of a 10,000-node subtree and paste (Ctrl+V) under another node, through
-// the system clipboard; the pasted copy is deleted again outside the timing.
+// a clipboard in memory; the pasted copy is deleted again outside the timing, and the
+// history that keeps it for undo is forgotten.
 void BM_TreeCopyPasteSubtree(benchmark::State &state)
 {
     NodeTree tree(NotebookKind::Link);
@@ -200,16 +203,20 @@ void BM_TreeCopyPasteSubtree(benchmark::State &state)
     tree.clearSelection();
     root->setState(NodeState::Selected, true);
 
+    DummyClipboard clipboard;
     for (auto _ : state) {
-        CopyNode(tree);
+        CopyNode(tree, clipboard);
         tree.setFocusedNode(target);
-        const CommandResult result = PasteNode(tree);
-        if (!result.ok)
+        try {
+            PasteNode(tree, clipboard);
+        } catch (const VexError &) {
             state.SkipWithError("paste failed");
+        }
         state.PauseTiming();
         tree.clearSelection();
         target->child(0)->setState(NodeState::Selected, true);
         DelNode(tree);
+        tree.clearHistory();
         root->setState(NodeState::Selected, true);
         state.ResumeTiming();
     }

@@ -1,18 +1,22 @@
-// Node commands of the notebook trees: AddNodeTo, DelNode, cut/copy/paste through the
-// system clipboard, and drops with their attach modes and effects.
+// Node commands of the notebook trees: AddNodeTo, DelNode, cut/copy/paste through a
+// clipboard, drops with their attach modes and effects, and each tree's undo history.
 
+#include "common/vexerror.h"
 #include "notebooks/goalnode.h"
 #include "notebooks/linknode.h"
 #include "notebooks/nodecommands.h"
 #include "notebooks/phrasenode.h"
 #include "notebooks/treeclipboarddata.h"
+#include "notebooks/treefilereader.h"
+#include "notebooks/treefilewriter.h"
+#include "platformfakes.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -57,7 +61,7 @@ QString dump(const NodeTree &tree)
     return dump(tree.root());
 }
 
-// Builds the shape of dump() through the tree's own commands.
+// Builds the shape of dump() through the tree's own commands; the history starts empty.
 void build(NodeTree &tree, const QString &shape)
 {
     std::vector<TreeNode *> parents{nullptr};
@@ -86,6 +90,7 @@ void build(NodeTree &tree, const QString &shape)
     }
     flush();
     tree.setFocusedNode(nullptr);
+    tree.clearHistory();
 }
 
 TreeNode *find(const NodeTree &tree, const QString &name)
@@ -110,6 +115,24 @@ QStringList selectedNames(const NodeTree &tree)
     for (const TreeNode *node : tree.selectedNodes())
         names << nameOf(node);
     return names;
+}
+
+// The message of the CommandError f throws; empty when it throws none.
+QString refusal(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const CommandError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+// The bytes of the tree's file (TreeFile::save writes exactly these): what undo must give
+// back byte for byte.
+QByteArray fileBytes(const NodeTree &tree)
+{
+    return TreeFileWriter::writeTree(*tree.root());
 }
 
 } // namespace
@@ -143,11 +166,22 @@ private slots:
     void dropBetweenGoalTrees();
     void dropFromAnotherKindOrGroup();
     void setNodePayloadNotifies();
+    void undoRedoEachCommand_data();
+    void undoRedoEachCommand();
+    void undoTwoStepsOnTheSameNodes();
+    void undoDeleteRestoresFieldsAndChildren();
+    void refusedPasteChangesNothing();
+    void noChangeIsNoStep();
+    void undoBetweenGoalTrees();
+    void loadForgetsHistory();
+
+private:
+    RecordingClipboard m_clipboard;
 };
 
 void TestTreeCommands::init()
 {
-    QGuiApplication::clipboard()->clear();
+    m_clipboard.clear();
 }
 
 void TestTreeCommands::addNodeTo_data()
@@ -243,11 +277,11 @@ void TestTreeCommands::copyPasteClonesThroughChunks()
     find(tree, "C")->payloadAs<PhraseNode>()->phrase = QStringLiteral("multi\r\nline");
     find(tree, "B")->setState(NodeState::Expanded, true);
     select(tree, {"B", "C"});
-    CopyNode(tree);
-    QVERIFY(TreeClipboardData::hasTreeData(QGuiApplication::clipboard()->mimeData()));
+    CopyNode(tree, m_clipboard);
+    QVERIFY(TreeClipboardData::hasTreeData(m_clipboard.mimeData()));
 
     tree.setFocusedNode(find(tree, "A"));
-    QVERIFY(PasteNode(tree).ok);
+    PasteNode(tree, m_clipboard);
     QCOMPARE(dump(tree), QStringLiteral("A(B(C)) B(C)"));
 
     TreeNode *copy = tree.root()->child(0)->child(0);
@@ -258,7 +292,7 @@ void TestTreeCommands::copyPasteClonesThroughChunks()
     QVERIFY(copy->isExpanded());
     QCOMPARE(selectedNames(tree), (QStringList{"B", "C", "B", "C"}));
     // A copy stays on the clipboard: a second paste adds another one.
-    QVERIFY(PasteNode(tree).ok);
+    PasteNode(tree, m_clipboard);
     QCOMPARE(dump(tree), QStringLiteral("A(B(C) B(C)) B(C)"));
 }
 
@@ -267,9 +301,9 @@ void TestTreeCommands::pasteWithoutFocusAppendsTopLevel()
     NodeTree tree(NotebookKind::Phrase);
     build(tree, "A(X) B");
     select(tree, {"A", "B"});
-    CopyNode(tree);
+    CopyNode(tree, m_clipboard);
     tree.setFocusedNode(nullptr);
-    PasteNode(tree);
+    PasteNode(tree, m_clipboard);
     QCOMPARE(dump(tree), QStringLiteral("A(X) B A(X) B"));
 }
 
@@ -279,17 +313,17 @@ void TestTreeCommands::cutPasteMovesTheNodesOnce()
     build(tree, "A B(C) D");
     TreeNode *b = find(tree, "B");
     select(tree, {"B"});
-    CutNode(tree);
+    CutNode(tree, m_clipboard);
     QVERIFY(b->hasState(NodeState::CutOrCopy));
     QCOMPARE(dump(tree), QStringLiteral("A B(C) D")); // still there until the paste
 
     tree.setFocusedNode(find(tree, "D"));
-    QVERIFY(PasteNode(tree).ok);
+    PasteNode(tree, m_clipboard);
     QCOMPARE(dump(tree), QStringLiteral("A D(B(C))"));
     QCOMPARE(find(tree, "B"), b); // the very node, not a copy
     QVERIFY(!b->hasState(NodeState::CutOrCopy));
 
-    PasteNode(tree);
+    PasteNode(tree, m_clipboard);
     QCOMPARE(dump(tree), QStringLiteral("A D(B(C))"));
 }
 
@@ -300,15 +334,15 @@ void TestTreeCommands::cutInOneGoalTreePasteInAnother()
     build(first, "A B(C)");
     build(second, "X");
     select(first, {"B"});
-    CutNode(first);
+    CutNode(first, m_clipboard);
     second.setFocusedNode(find(second, "X"));
     QSignalSpy firstChanged(&first, &NodeTree::statesChanged);
-    QVERIFY(PasteNode(second).ok);
+    PasteNode(second, m_clipboard);
     QCOMPARE(dump(second), QStringLiteral("X(B(C))"));
     QCOMPARE(dump(first), QStringLiteral("A"));
     QCOMPARE(firstChanged.count(), 1);
     // The cut was taken: nothing more to paste.
-    PasteNode(second);
+    PasteNode(second, m_clipboard);
     QCOMPARE(dump(second), QStringLiteral("X(B(C))"));
 }
 
@@ -317,12 +351,15 @@ void TestTreeCommands::cutPasteIntoOwnSubtreeFails()
     NodeTree tree(NotebookKind::Phrase);
     build(tree, "A B(C)");
     select(tree, {"B"});
-    CutNode(tree);
+    CutNode(tree, m_clipboard);
     tree.setFocusedNode(find(tree, "C"));
-    const CommandResult result = PasteNode(tree);
-    QVERIFY(!result.ok);
-    QCOMPARE(result.message, QStringLiteral("Target node cannot be a child node of the node to be moved."));
+    QCOMPARE(refusal([&] { PasteNode(tree, m_clipboard); }),
+             QStringLiteral("Target node cannot be a child node of the node to be moved."));
     QCOMPARE(dump(tree), QStringLiteral("A B(C)"));
+    // The refused cut stays on the clipboard and can be pasted elsewhere.
+    tree.setFocusedNode(find(tree, "A"));
+    PasteNode(tree, m_clipboard);
+    QCOMPARE(dump(tree), QStringLiteral("A(B(C))"));
 }
 
 void TestTreeCommands::pasteOfAnotherKindIsRefused()
@@ -332,10 +369,9 @@ void TestTreeCommands::pasteOfAnotherKindIsRefused()
     build(links, "L");
     build(phrases, "P");
     select(links, {"L"});
-    CopyNode(links);
-    const CommandResult result = PasteNode(phrases);
-    QVERIFY(!result.ok);
-    QCOMPARE(result.message, QStringLiteral("These nodes come from the links notebook and cannot be put into the phrases notebook."));
+    CopyNode(links, m_clipboard);
+    QCOMPARE(refusal([&] { PasteNode(phrases, m_clipboard); }),
+             QStringLiteral("These nodes come from the links notebook and cannot be put into the phrases notebook."));
     QCOMPARE(dump(phrases), QStringLiteral("P"));
 }
 
@@ -343,15 +379,16 @@ void TestTreeCommands::pasteIgnoresForeignData()
 {
     NodeTree tree(NotebookKind::Phrase);
     build(tree, "A");
-    QGuiApplication::clipboard()->setText(QStringLiteral("plain text"));
-    QVERIFY(PasteNode(tree).ok);
+    m_clipboard.setText(QStringLiteral("plain text"));
+    PasteNode(tree, m_clipboard);
 
     // Same format name, but not this system's layout (another program's tree data).
     auto *mime = new QMimeData;
     mime->setData(TreeClipboardData::mimeType(), QByteArray("\x01\x00\x00\x00garbage", 11));
-    QGuiApplication::clipboard()->setMimeData(mime);
-    QVERIFY(PasteNode(tree).ok);
+    m_clipboard.setMimeData(mime);
+    PasteNode(tree, m_clipboard);
     QCOMPARE(dump(tree), QStringLiteral("A"));
+    QCOMPARE(tree.history().count(), 0);
 }
 
 void TestTreeCommands::cutFromAnotherProcessPastesCopies()
@@ -365,7 +402,7 @@ void TestTreeCommands::cutFromAnotherProcessPastesCopies()
     mime.setData(TreeClipboardData::mimeType(), bytes);
     bool cutConsumed = true;
     tree.setFocusedNode(find(tree, "A"));
-    QVERIFY(pasteNodes(tree, &mime, &cutConsumed).ok);
+    pasteNodes(tree, &mime, &cutConsumed);
     QCOMPARE(dump(tree), QStringLiteral("A(B) B"));
     QVERIFY(!cutConsumed);
     QCOMPARE(tree.root()->child(1), b);
@@ -375,10 +412,12 @@ void TestTreeCommands::nothingSelectedLeavesClipboard()
 {
     NodeTree tree(NotebookKind::Phrase);
     build(tree, "A");
-    QGuiApplication::clipboard()->setText(QStringLiteral("keep me"));
-    CopyNode(tree);
-    CutNode(tree);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("keep me"));
+    m_clipboard.setText(QStringLiteral("keep me"));
+    const int changes = m_clipboard.changes;
+    CopyNode(tree, m_clipboard);
+    CutNode(tree, m_clipboard);
+    QCOMPARE(m_clipboard.changes, changes);
+    QCOMPARE(m_clipboard.text(), QStringLiteral("keep me"));
 }
 
 void TestTreeCommands::dropEffects_data()
@@ -444,9 +483,11 @@ void TestTreeCommands::drop()
     build(tree, "A B C D(X)");
     select(tree, selected);
     const std::vector<TreeNode *> sources = tree.selectedTopmost();
-    const CommandResult result = dropNodes(tree, target.isEmpty() ? nullptr : find(tree, target),
-                                           AttachMode(mode), tree, DropEffect(effect));
-    QVERIFY2(result.ok, qPrintable(result.message));
+    QCOMPARE(refusal([&] {
+                 dropNodes(tree, target.isEmpty() ? nullptr : find(tree, target), AttachMode(mode), tree,
+                           DropEffect(effect));
+             }),
+             QString());
     QCOMPARE(dump(tree), expected);
     // Moved nodes are the very nodes; a copy leaves every original in the tree.
     for (TreeNode *source : sources)
@@ -458,15 +499,20 @@ void TestTreeCommands::dropIntoOwnSubtreeStopsTheRest()
     NodeTree tree(NotebookKind::Phrase);
     build(tree, "A B(C) D");
     select(tree, {"A", "B", "D"});
-    const CommandResult result = dropNodes(tree, find(tree, "C"), AttachMode::InsertAfter, tree, DropEffect::Move);
-    QVERIFY(!result.ok);
-    QCOMPARE(result.message, QStringLiteral("Target node cannot be a child node of the node to be moved."));
-    // A went before the fault; D, after it, stays.
-    QCOMPARE(dump(tree), QStringLiteral("B(C A) D"));
+    const QByteArray before = fileBytes(tree);
+    QSignalSpy moved(&tree, &NodeTree::nodeMoved);
+    QCOMPARE(refusal([&] { dropNodes(tree, find(tree, "C"), AttachMode::InsertAfter, tree, DropEffect::Move); }),
+             QStringLiteral("Target node cannot be a child node of the node to be moved."));
+    // A had moved before B met the refusal; it went back, so the tree is as it was.
+    QVERIFY(moved.count() > 0);
+    QCOMPARE(dump(tree), QStringLiteral("A B(C) D"));
+    QCOMPARE(fileBytes(tree), before);
+    QCOMPARE(tree.history().count(), 0);
 
     // Onto itself as a child is the same fault.
     select(tree, {"D"});
-    QVERIFY(!dropNodes(tree, find(tree, "D"), AttachMode::AddChild, tree, DropEffect::Move).ok);
+    QCOMPARE(refusal([&] { dropNodes(tree, find(tree, "D"), AttachMode::AddChild, tree, DropEffect::Move); }),
+             msgTargetInsideMoved());
 }
 
 void TestTreeCommands::dropBetweenGoalTrees()
@@ -480,13 +526,12 @@ void TestTreeCommands::dropBetweenGoalTrees()
 
     // No keys between two trees: copy.
     const DropEffect plain = dropEffectFor(Qt::NoModifier, false);
-    QVERIFY(dropNodes(second, find(second, "X"), AttachMode::AddChild, first, plain).ok);
+    dropNodes(second, find(second, "X"), AttachMode::AddChild, first, plain);
     QCOMPARE(dump(second), QStringLiteral("X(A(B))"));
     QCOMPARE(dump(first), QStringLiteral("A(B)"));
 
     // Shift: move, the node itself changes trees.
-    QVERIFY(dropNodes(second, find(second, "X"), AttachMode::InsertBefore, first,
-                      dropEffectFor(Qt::ShiftModifier, false)).ok);
+    dropNodes(second, find(second, "X"), AttachMode::InsertBefore, first, dropEffectFor(Qt::ShiftModifier, false));
     QCOMPARE(dump(second), QStringLiteral("A(B) X(A(B))"));
     QCOMPARE(dump(first), QString());
     QCOMPARE(second.root()->child(0), a);
@@ -503,13 +548,13 @@ void TestTreeCommands::dropFromAnotherKindOrGroup()
     select(links, {"L"});
     select(otherPhrases, {"Q"});
 
-    const CommandResult refused = dropNodes(phrases, find(phrases, "P"), AttachMode::AddChild, links, DropEffect::Copy);
-    QVERIFY(!refused.ok);
-    QCOMPARE(refused.message, msgOtherKind(NotebookKind::Link, NotebookKind::Phrase));
+    QCOMPARE(refusal([&] { dropNodes(phrases, find(phrases, "P"), AttachMode::AddChild, links, DropEffect::Copy); }),
+             msgOtherKind(NotebookKind::Link, NotebookKind::Phrase));
     // Same kind but not a tree this one takes drops from: ignored without a word.
-    const CommandResult ignored = dropNodes(phrases, find(phrases, "P"), AttachMode::AddChild, otherPhrases, DropEffect::Copy);
-    QVERIFY(ignored.ok);
+    QCOMPARE(refusal([&] { dropNodes(phrases, find(phrases, "P"), AttachMode::AddChild, otherPhrases, DropEffect::Copy); }),
+             QString());
     QCOMPARE(dump(phrases), QStringLiteral("P"));
+    QCOMPARE(phrases.history().count(), 0);
 }
 
 void TestTreeCommands::setNodePayloadNotifies()
@@ -519,12 +564,322 @@ void TestTreeCommands::setNodePayloadNotifies()
     QSignalSpy changed(&tree, &NodeTree::payloadChanged);
     auto payload = std::make_unique<PhraseNode>();
     payload->name = QStringLiteral("renamed");
-    QVERIFY(setNodePayload(tree, find(tree, "A"), std::move(payload)).ok);
+    setNodePayload(tree, find(tree, "A"), std::move(payload));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(dump(tree), QStringLiteral("renamed"));
     // A payload of another kind is not taken.
     setNodePayload(tree, find(tree, "renamed"), std::make_unique<GoalNode>());
     QCOMPARE(changed.count(), 1);
+}
+
+namespace {
+
+enum class Step { Add, Delete, PasteCopy, PasteCut, MoveDown, MoveUp, MoveIntoChild, Link, CopyDrop, Edit };
+
+} // namespace
+
+void TestTreeCommands::undoRedoEachCommand_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("add") << int(Step::Add) << QStringList{} << "Add Node" << "A B(C D _) E";
+    QTest::newRow("delete") << int(Step::Delete) << QStringList{"C", "E"} << "Delete Nodes" << "A B(D)";
+    QTest::newRow("paste a copy") << int(Step::PasteCopy) << QStringList{"B"} << "Paste Nodes" << "A B(C D) E(B(C D))";
+    QTest::newRow("paste a cut") << int(Step::PasteCut) << QStringList{"B"} << "Paste Nodes" << "A E(B(C D))";
+    QTest::newRow("move down among siblings") << int(Step::MoveDown) << QStringList{"A", "B"} << "Move Nodes" << "E A B(C D)";
+    QTest::newRow("move up among siblings") << int(Step::MoveUp) << QStringList{"D", "E"} << "Move Nodes" << "D E A B(C)";
+    QTest::newRow("move from two levels") << int(Step::MoveIntoChild) << QStringList{"C", "E"} << "Move Nodes" << "A(C E) B(D)";
+    QTest::newRow("link") << int(Step::Link) << QStringList{"A"} << "Move Nodes" << "B(C D(A)) E";
+    QTest::newRow("drop a copy") << int(Step::CopyDrop) << QStringList{"B"} << "Copy Nodes" << "B(C D) A B(C D) E";
+    QTest::newRow("edit") << int(Step::Edit) << QStringList{} << "Edit Node" << "A B(Z D) E";
+}
+
+void TestTreeCommands::undoRedoEachCommand()
+{
+    QFETCH(int, step);
+    QFETCH(QStringList, selected);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    NodeTree tree(NotebookKind::Phrase);
+    build(tree, "A B(C D) E");
+    find(tree, "C")->payloadAs<PhraseNode>()->phrase = QStringLiteral("text of C");
+    find(tree, "B")->setState(NodeState::Expanded, true);
+    // The selection is part of the file, so it is set before the file is taken.
+    select(tree, selected);
+    const QString shapeBefore = dump(tree);
+    const QByteArray before = fileBytes(tree);
+    QVERIFY(!before.isEmpty());
+
+    switch (Step(step)) {
+    case Step::Add:
+        tree.setFocusedNode(find(tree, "B"));
+        AddNodeTo(tree, 3);
+        break;
+    case Step::Delete:
+        DelNode(tree);
+        break;
+    case Step::PasteCopy:
+        CopyNode(tree, m_clipboard);
+        tree.setFocusedNode(find(tree, "E"));
+        PasteNode(tree, m_clipboard);
+        break;
+    case Step::PasteCut:
+        CutNode(tree, m_clipboard);
+        tree.setFocusedNode(find(tree, "E"));
+        PasteNode(tree, m_clipboard);
+        break;
+    case Step::MoveDown:
+        dropNodes(tree, find(tree, "E"), AttachMode::InsertAfter, tree, DropEffect::Move);
+        break;
+    case Step::MoveUp:
+        dropNodes(tree, find(tree, "A"), AttachMode::InsertBefore, tree, DropEffect::Move);
+        break;
+    case Step::MoveIntoChild:
+        dropNodes(tree, find(tree, "A"), AttachMode::AddChild, tree, DropEffect::Move);
+        break;
+    case Step::Link:
+        dropNodes(tree, find(tree, "D"), AttachMode::AddChild, tree, DropEffect::Link);
+        break;
+    case Step::CopyDrop:
+        dropNodes(tree, find(tree, "A"), AttachMode::InsertBefore, tree, DropEffect::Copy);
+        break;
+    case Step::Edit: {
+        auto payload = std::make_unique<PhraseNode>();
+        payload->name = QStringLiteral("Z");
+        payload->note = QStringLiteral("note of Z");
+        setNodePayload(tree, find(tree, "C"), std::move(payload));
+        break;
+    }
+    }
+    QCOMPARE(dump(tree), expected);
+    const QByteArray after = fileBytes(tree);
+    QCOMPARE(tree.history().count(), 1);
+    QCOMPARE(tree.history().undoText(), text);
+
+    QSignalSpy states(&tree, &NodeTree::statesChanged);
+    tree.undo();
+    QCOMPARE(states.count(), 1); // the views re-read selection and focus
+    QCOMPARE(dump(tree), shapeBefore);
+    QCOMPARE(fileBytes(tree), before);
+    QCOMPARE(tree.history().redoText(), text);
+    tree.redo();
+    QCOMPARE(dump(tree), expected);
+    QCOMPARE(fileBytes(tree), after);
+    tree.undo();
+    QCOMPARE(fileBytes(tree), before);
+    // Nothing left to take back: a further undo changes nothing.
+    tree.undo();
+    QCOMPARE(fileBytes(tree), before);
+}
+
+void TestTreeCommands::undoTwoStepsOnTheSameNodes()
+{
+    // B is moved, edited, then deleted; the selection stays as it is so the bytes compare.
+    NodeTree tree(NotebookKind::Phrase);
+    build(tree, "A B(C D) E");
+    select(tree, {"B"});
+    const QByteArray start = fileBytes(tree);
+    dropNodes(tree, find(tree, "E"), AttachMode::AddChild, tree, DropEffect::Move);
+    const QByteArray moved = fileBytes(tree);
+    auto payload = std::make_unique<PhraseNode>();
+    payload->name = QStringLiteral("Z");
+    setNodePayload(tree, find(tree, "B"), std::move(payload));
+    QCOMPARE(dump(tree), QStringLiteral("A E(Z(C D))"));
+    const QByteArray edited = fileBytes(tree);
+    DelNode(tree);
+    QCOMPARE(dump(tree), QStringLiteral("A E"));
+    const QByteArray deleted = fileBytes(tree);
+    QCOMPARE(tree.history().count(), 3);
+
+    tree.undo();
+    QCOMPARE(fileBytes(tree), edited);
+    tree.undo();
+    QCOMPARE(fileBytes(tree), moved);
+    QCOMPARE(dump(tree), QStringLiteral("A E(B(C D))"));
+    tree.undo();
+    QCOMPARE(fileBytes(tree), start);
+    QCOMPARE(dump(tree), QStringLiteral("A B(C D) E"));
+    tree.redo();
+    tree.redo();
+    tree.redo();
+    QCOMPARE(fileBytes(tree), deleted);
+
+    // A new command after an undo drops the steps that were undone.
+    tree.undo();
+    tree.undo();
+    select(tree, {"A"});
+    DelNode(tree);
+    QCOMPARE(tree.history().count(), 2);
+    QVERIFY(!tree.history().canRedo());
+    tree.undo();
+    QCOMPARE(dump(tree), QStringLiteral("A E(B(C D))"));
+}
+
+void TestTreeCommands::undoDeleteRestoresFieldsAndChildren()
+{
+    NodeTree tree(NotebookKind::Goal);
+    build(tree, "G(H(I) J) K");
+    TreeNode *g = find(tree, "G");
+    auto *goal = g->payloadAs<GoalNode>();
+    goal->description = QStringLiteral("description\r\nof G");
+    goal->note = QStringLiteral("note");
+    goal->prio = 2;
+    goal->state = -1;
+    goal->type = 3;
+    find(tree, "H")->setState(NodeState::Expanded, true);
+    TreeNode *i = find(tree, "I");
+    i->setHeight(40);
+    i->setAlign(10);
+    i->setCheckState(1);
+    i->setCheckType(2);
+    select(tree, {"G", "I"});
+    tree.setFocusedNode(find(tree, "J"));
+    const QByteArray before = fileBytes(tree);
+
+    DelNode(tree);
+    QCOMPARE(dump(tree), QStringLiteral("K"));
+    QCOMPARE(tree.focusedNode(), nullptr);
+
+    tree.undo();
+    QCOMPARE(dump(tree), QStringLiteral("G(H(I) J) K"));
+    QCOMPARE(fileBytes(tree), before);
+    // The very nodes come back, and the focus goes to the first of them.
+    QCOMPARE(find(tree, "G"), g);
+    QCOMPARE(g->payloadAs<GoalNode>()->description, QStringLiteral("description\r\nof G"));
+    QCOMPARE(find(tree, "I")->height(), 40u);
+    QCOMPARE(tree.focusedNode(), g);
+    QCOMPARE(selectedNames(tree), (QStringList{"G", "I"}));
+}
+
+void TestTreeCommands::refusedPasteChangesNothing()
+{
+    NodeTree tree(NotebookKind::Phrase);
+    build(tree, "A B(C) D");
+    select(tree, {"A", "B"});
+    CutNode(tree, m_clipboard);
+    const int changes = m_clipboard.changes;
+    const QByteArray before = fileBytes(tree);
+    // A moves first; B cannot go into its own child C, so A goes back.
+    tree.setFocusedNode(find(tree, "C"));
+    QCOMPARE(refusal([&] { PasteNode(tree, m_clipboard); }), msgTargetInsideMoved());
+    QCOMPARE(dump(tree), QStringLiteral("A B(C) D"));
+    QCOMPARE(fileBytes(tree), before);
+    QCOMPARE(tree.history().count(), 0);
+    QCOMPARE(m_clipboard.changes, changes);
+    QVERIFY(find(tree, "A")->hasState(NodeState::CutOrCopy));
+}
+
+void TestTreeCommands::noChangeIsNoStep()
+{
+    NodeTree tree(NotebookKind::Phrase);
+    build(tree, "A B");
+    find(tree, "B")->payloadAs<PhraseNode>()->phrase = QStringLiteral("same");
+
+    select(tree, {"B"});
+    dropNodes(tree, find(tree, "B"), AttachMode::InsertBefore, tree, DropEffect::Move);
+    dropNodes(tree, find(tree, "A"), AttachMode::InsertAfter, tree, DropEffect::Move);
+    tree.clearSelection();
+    DelNode(tree);
+    AddNodeTo(tree, 4);
+    PasteNode(tree, m_clipboard);
+    QSignalSpy changed(&tree, &NodeTree::payloadChanged);
+    auto same = std::make_unique<PhraseNode>();
+    same->name = QStringLiteral("B");
+    same->phrase = QStringLiteral("same");
+    setNodePayload(tree, find(tree, "B"), std::move(same));
+
+    QCOMPARE(dump(tree), QStringLiteral("A B"));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(tree.history().count(), 0);
+}
+
+void TestTreeCommands::undoBetweenGoalTrees()
+{
+    NodeTree first(NotebookKind::Goal, "GoalTree", 1);
+    NodeTree second(NotebookKind::Goal, "Goal2Tree", 1);
+    build(first, "A(B) C");
+    build(second, "X");
+    first.setFocusedNode(find(first, "C"));
+    AddNodeTo(first, 3);
+    QCOMPARE(first.history().count(), 1);
+    select(first, {"A"});
+    const QByteArray firstBefore = fileBytes(first);
+    const QByteArray secondBefore = fileBytes(second);
+
+    // Cut in one tree, pasted in the other: one step, in the history of the tree pasted into.
+    CutNode(first, m_clipboard);
+    second.setFocusedNode(find(second, "X"));
+    PasteNode(second, m_clipboard);
+    QCOMPARE(dump(second), QStringLiteral("X(A(B))"));
+    QCOMPARE(dump(first), QStringLiteral("C(_)"));
+    // The other tree's steps may name nodes that moved: that history is forgotten.
+    QCOMPARE(first.history().count(), 0);
+    QCOMPARE(second.history().count(), 1);
+    const QByteArray firstAfter = fileBytes(first);
+    const QByteArray secondAfter = fileBytes(second);
+
+    QSignalSpy firstStates(&first, &NodeTree::statesChanged);
+    second.undo();
+    QCOMPARE(fileBytes(first), firstBefore);
+    QCOMPARE(fileBytes(second), secondBefore);
+    QCOMPARE(firstStates.count(), 1);
+    second.redo();
+    QCOMPARE(fileBytes(first), firstAfter);
+    QCOMPARE(fileBytes(second), secondAfter);
+
+    // A move by drop back into the first tree: both trees again.
+    select(second, {"A"});
+    dropNodes(first, find(first, "C"), AttachMode::InsertBefore, second, DropEffect::Move);
+    QCOMPARE(dump(first), QStringLiteral("A(B) C(_)"));
+    QCOMPARE(second.history().count(), 0);
+    QCOMPARE(first.history().undoText(), QStringLiteral("Move Nodes"));
+    first.undo();
+    QCOMPARE(fileBytes(first), firstAfter);
+    QCOMPARE(dump(second), QStringLiteral("X(A(B))"));
+    first.redo();
+    QCOMPARE(dump(first), QStringLiteral("A(B) C(_)"));
+    QCOMPARE(dump(second), QStringLiteral("X"));
+
+    // Any later change of the tree the step also changed makes the step unsafe: forgotten.
+    AddNodeTo(second, 0);
+    QCOMPARE(first.history().count(), 0);
+    first.undo();
+    QCOMPARE(dump(first), QStringLiteral("A(B) C(_)"));
+}
+
+void TestTreeCommands::loadForgetsHistory()
+{
+    NodeTree first(NotebookKind::Goal, "GoalTree", 1);
+    NodeTree second(NotebookKind::Goal, "Goal2Tree", 1);
+    build(first, "A B");
+    build(second, "X");
+    AddNodeTo(first, 0);
+    QCOMPARE(first.history().count(), 1);
+    first.replaceContent(TreeFileReader::readTree(fileBytes(first), NotebookKind::Goal).nodes);
+    QCOMPARE(first.history().count(), 0);
+
+    // Loading the tree another tree's step also changed forgets that step too.
+    select(first, {"A"});
+    dropNodes(second, find(second, "X"), AttachMode::AddChild, first, DropEffect::Move);
+    QCOMPARE(second.history().count(), 1);
+    first.replaceContent(TreeFileReader::readTree(fileBytes(first), NotebookKind::Goal).nodes);
+    QCOMPARE(second.history().count(), 0);
+    second.undo();
+    QCOMPARE(dump(second), QStringLiteral("X(A)"));
+
+    // So does the end of that tree.
+    {
+        NodeTree third(NotebookKind::Goal, "Goal3Tree", 1);
+        build(third, "T");
+        select(third, {"T"});
+        dropNodes(second, nullptr, AttachMode::InsertAfter, third, DropEffect::Move);
+        QCOMPARE(second.history().count(), 1);
+    }
+    QCOMPARE(second.history().count(), 0);
 }
 
 QTEST_MAIN(TestTreeCommands)

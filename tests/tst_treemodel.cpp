@@ -57,10 +57,10 @@ void TestTreeModel::testerThroughCommands()
 
     // Moves within and across parents, up and down.
     tree.setSelected(b, true);
-    QVERIFY(dropNodes(tree, nullptr, AttachMode::InsertBefore, tree, DropEffect::Move).ok);
-    QVERIFY(dropNodes(tree, a, AttachMode::InsertAfter, tree, DropEffect::Move).ok);
-    QVERIFY(dropNodes(tree, a, AttachMode::AddChild, tree, DropEffect::Move).ok);
-    QVERIFY(dropNodes(tree, nullptr, AttachMode::InsertAfter, tree, DropEffect::Copy).ok);
+    dropNodes(tree, nullptr, AttachMode::InsertBefore, tree, DropEffect::Move);
+    dropNodes(tree, a, AttachMode::InsertAfter, tree, DropEffect::Move);
+    dropNodes(tree, a, AttachMode::AddChild, tree, DropEffect::Move);
+    dropNodes(tree, nullptr, AttachMode::InsertAfter, tree, DropEffect::Copy);
     QCOMPARE(model.parent(model.indexOf(b)), model.indexOf(a));
 
     tree.clearSelection();
@@ -68,7 +68,17 @@ void TestTreeModel::testerThroughCommands()
     DelNode(tree);
     auto payload = std::make_unique<PhraseNode>();
     payload->name = QStringLiteral("x");
-    QVERIFY(setNodePayload(tree, tree.root()->child(0), std::move(payload)).ok);
+    setNodePayload(tree, tree.root()->child(0), std::move(payload));
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("x"));
+
+    // Every step taken back and done again, the tester watching each announcement.
+    const QByteArray done = TreeFileWriter::writeTree(*tree.root());
+    while (tree.history().canUndo())
+        tree.undo();
+    QCOMPARE(model.rowCount(), 0);
+    while (tree.history().canRedo())
+        tree.redo();
+    QCOMPARE(TreeFileWriter::writeTree(*tree.root()), done);
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("x"));
 }
 
@@ -101,7 +111,7 @@ void TestTreeModel::indexesFollowMoves()
     TreeModel model(tree, {});
     QPersistentModelIndex last(model.indexOf(nodes[4]));
     tree.setSelected(nodes[4], true);
-    QVERIFY(dropNodes(tree, nodes[0], AttachMode::InsertBefore, tree, DropEffect::Move).ok);
+    dropNodes(tree, nodes[0], AttachMode::InsertBefore, tree, DropEffect::Move);
     QCOMPARE(last.row(), 0);
     QCOMPARE(model.nodeAt(last), nodes[4]);
     for (int row = 0; row < 5; ++row)

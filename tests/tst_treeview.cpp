@@ -2,6 +2,7 @@
 // focus it shares with the tree, drops by position and keys, and the cell drawing rule.
 
 #include "fakes.h"
+#include "platformfakes.h"
 #include "notebooks/contactnode.h"
 #include "notebooks/goalnode.h"
 #include "notebooks/linknode.h"
@@ -15,8 +16,8 @@
 #include "ui/treemodel.h"
 #include "ui/treeview.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
@@ -86,7 +87,7 @@ TreeNode *find(const NodeTree &tree, const QString &name)
 struct Fixture
 {
     explicit Fixture(TreeId id) : tree(TreeSpec::of(id).kind, QString::fromLatin1(TreeSpec::of(id).objectName), TreeSpec::of(id).dropGroup),
-                                  view(tree, TreeSpec::of(id), prompter)
+                                  view(tree, TreeSpec::of(id), prompter, clipboard)
     {
         view.resize(500, 300);
         view.show();
@@ -99,6 +100,7 @@ struct Fixture
     }
 
     RecordingPrompter prompter;
+    RecordingClipboard clipboard;
     NodeTree tree;
     TreeView view;
 };
@@ -157,7 +159,6 @@ class TestTreeView : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void perTreeSettings_data();
     void perTreeSettings();
     void insertKey_data();
@@ -177,12 +178,8 @@ private slots:
     void boldAndGridLines();
     void selectionColourFollowsFocus();
     void expandButtons();
+    void undoKeysActOnTheFocusedTreeOnly();
 };
-
-void TestTreeView::init()
-{
-    QGuiApplication::clipboard()->clear();
-}
 
 void TestTreeView::perTreeSettings_data()
 {
@@ -196,8 +193,9 @@ void TestTreeView::perTreeSettings()
     QFETCH(int, id);
     const TreeSpec &treeInfo = TreeSpec::of(TreeId(id));
     RecordingPrompter prompter;
+    RecordingClipboard clipboard;
     NodeTree tree(treeInfo.kind);
-    TreeView view(tree, treeInfo, prompter);
+    TreeView view(tree, treeInfo, prompter, clipboard);
 
     QCOMPARE(view.objectName(), QString::fromLatin1(treeInfo.objectName));
     QCOMPARE(view.isHeaderHidden(), TreeId(id) == TreeId::Phrases);
@@ -289,7 +287,7 @@ void TestTreeView::clipboardKeys()
     NodeTree links(NotebookKind::Link);
     build(links, {"L"});
     links.setSelected(find(links, "L"), true);
-    CopyNode(links);
+    CopyNode(links, f.clipboard);
     QTest::keyClick(&f.view, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.prompter.errors, QStringList{msgOtherKind(NotebookKind::Link, NotebookKind::Phrase)});
 }
@@ -443,6 +441,10 @@ void TestTreeView::dropFromAnotherNotebookIsRefused()
     QVERIFY(!f.view.dropTreeData(mime.get(), f.rowPoint("A"), Qt::NoModifier));
     QCOMPARE(f.prompter.errors, QStringList{msgOtherKind(NotebookKind::Link, NotebookKind::Phrase)});
     QCOMPARE(shape(f.tree.root()), QStringLiteral("A"));
+    // The same refusal met inside the drop event is shown, not thrown out of it.
+    sendDrop(f.view.viewport(), f.rowPoint("A"), mime.get(), Qt::NoModifier);
+    QCOMPARE(f.prompter.errors.size(), 2);
+    QCOMPARE(shape(f.tree.root()), QStringLiteral("A"));
 }
 
 void TestTreeView::cellTextInsetsAndClip()
@@ -510,6 +512,49 @@ void TestTreeView::expandButtons()
     const QModelIndex c = f.view.indexOf(find(f.tree, "C"));
     const int cy = f.view.visualRect(c).top() + f.view.visualRect(c).height() / 2;
     QVERIFY(qGray(expanded.pixel(x - 4, cy)) > 192);
+}
+
+void TestTreeView::undoKeysActOnTheFocusedTreeOnly()
+{
+    Fixture phrases{TreeId::Phrases};
+    Fixture links{TreeId::Links};
+    build(phrases.tree, {"A", "B"});
+    build(links.tree, {"L", "M"});
+    phrases.tree.clearHistory();
+    links.tree.clearHistory();
+    QAction *undo = phrases.view.undoAction();
+    QAction *redo = phrases.view.redoAction();
+    QCOMPARE(undo->objectName(), QStringLiteral("mUndoPhrasesTree"));
+    QCOMPARE(redo->objectName(), QStringLiteral("mRedoPhrasesTree"));
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo"));
+
+    phrases.tree.setSelected(find(phrases.tree, "B"), true);
+    links.tree.setSelected(find(links.tree, "M"), true);
+    QTest::keyClick(&phrases.view, Qt::Key_Delete);
+    QTest::keyClick(&links.view, Qt::Key_Delete);
+    QCOMPARE(shape(phrases.tree.root()), QStringLiteral("A"));
+    QCOMPARE(shape(links.tree.root()), QStringLiteral("L"));
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo Delete Nodes"));
+
+    phrases.view.activateWindow();
+    phrases.view.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&phrases.view));
+    QTest::keyClick(&phrases.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shape(phrases.tree.root()), QStringLiteral("A B"));
+    QCOMPARE(shape(links.tree.root()), QStringLiteral("L")); // the other tree keeps its step
+    QVERIFY(links.tree.history().canUndo());
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Redo Delete Nodes"));
+    // The restored node is selected and focused in the view as in the tree.
+    QCOMPARE(phrases.view.currentIndex(), phrases.view.indexOf(find(phrases.tree, "B")));
+    QVERIFY(phrases.view.selectionModel()->isRowSelected(1, QModelIndex()));
+
+    QTest::keyClick(&phrases.view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shape(phrases.tree.root()), QStringLiteral("A"));
+    QCOMPARE(shape(links.tree.root()), QStringLiteral("L"));
 }
 
 QTEST_MAIN(TestTreeView)

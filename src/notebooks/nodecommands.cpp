@@ -1,15 +1,16 @@
 #include "notebooks/nodecommands.h"
 
+#include "common/vexerror.h"
 #include "notebooks/notebookkind.h"
+#include "notebooks/payloadio.h"
 #include "notebooks/treeclipboarddata.h"
 #include "notebooks/treefilereader.h"
 #include "notebooks/treefilewriter.h"
+#include "platform/systemclipboard.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QHash>
+#include <QMimeData>
 #include <QSet>
 
 namespace {
@@ -35,22 +36,40 @@ Place nextPlace(NodeTree &tree, TreeNode *target, AttachMode mode, const TreeNod
     return {tree.root(), tree.topCount()};
 }
 
+// Where a node was before a command took or moved it.
+struct Origin {
+    TreeNode *node;
+    TreeNode *parent;
+    int row;
+};
+
+Origin originOf(TreeNode *node)
+{
+    return {node, node->parent(), node->row()};
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Notebooks", text);
+}
+
 // The new node exists from the command's construction on, so the caller can take its
 // address before handing the command to NodeTree::execute, which may free the command.
 class AddNodeCommand final : public TreeCommand
 {
 public:
     AddNodeCommand(NodeTree &tree, TreeNode *parent, int row)
-        : m_tree(tree), m_parent(parent), m_row(row), m_node(tree.newNode()), m_created(m_node.get())
+        : TreeCommand(tr("Add Node")), m_tree(tree), m_parent(parent), m_row(row), m_node(tree.newNode()),
+          m_created(m_node.get())
     {
     }
     std::vector<NodeTree *> trees() const override { return {&m_tree}; }
-    CommandResult redo() override
+    bool redo() override
     {
-        if (m_node)
-            insertNode(m_tree, m_parent, m_row, std::move(m_node));
-        return {};
+        insertNode(m_tree, m_parent, m_row, std::move(m_node));
+        return true;
     }
+    void undo() override { m_node = takeNode(m_tree, m_created); }
     // The node the command adds; it stays valid while the node is in the tree.
     TreeNode *node() const { return m_created; }
 
@@ -58,36 +77,54 @@ private:
     NodeTree &m_tree;
     TreeNode *m_parent;
     int m_row;
-    std::unique_ptr<TreeNode> m_node; // until redo hands it to the tree
+    std::unique_ptr<TreeNode> m_node; // while the node is not in the tree
     TreeNode *m_created;
 };
 
+// The deleted subtrees stay with the command, so undo puts back the very nodes.
 class DeleteNodesCommand final : public TreeCommand
 {
 public:
     // nodes: none of them inside another one's subtree.
-    DeleteNodesCommand(NodeTree &tree, std::vector<TreeNode *> nodes) : m_tree(tree), m_nodes(std::move(nodes)) {}
-    std::vector<NodeTree *> trees() const override { return {&m_tree}; }
-    CommandResult redo() override
+    DeleteNodesCommand(NodeTree &tree, std::vector<TreeNode *> nodes)
+        : TreeCommand(tr("Delete Nodes")), m_tree(tree), m_nodes(std::move(nodes))
     {
-        for (TreeNode *node : m_nodes)
-            takeNode(m_tree, node); // the taken subtree is freed here
-        return {};
+    }
+    std::vector<NodeTree *> trees() const override { return {&m_tree}; }
+    bool redo() override
+    {
+        m_origins.clear();
+        for (TreeNode *node : m_nodes) {
+            m_origins.push_back(originOf(node));
+            m_taken.push_back(takeNode(m_tree, node));
+        }
+        return !m_nodes.empty();
+    }
+    void undo() override
+    {
+        // Backwards, so each row counts the siblings it had when the node was taken.
+        for (size_t i = m_taken.size(); i-- > 0;)
+            insertNode(m_tree, m_origins[i].parent, m_origins[i].row, std::move(m_taken[i]));
+        m_taken.clear();
+        if (!m_nodes.empty())
+            m_tree.setFocusedNode(m_nodes.front());
     }
 
 private:
     NodeTree &m_tree;
     std::vector<TreeNode *> m_nodes;
+    std::vector<Origin> m_origins;
+    std::vector<std::unique_ptr<TreeNode>> m_taken; // while the command is done
 };
 
 // New nodes (copies) land at the target; nodes cut in another tree are then removed there.
 class InsertNodesCommand final : public TreeCommand
 {
 public:
-    InsertNodesCommand(NodeTree &tree, TreeNode *target, AttachMode mode,
-                       std::vector<std::unique_ptr<TreeNode>> nodes,
-                       NodeTree *cutFrom = nullptr, std::vector<TreeNode *> cutNodes = {})
-        : m_tree(tree), m_target(target), m_mode(mode), m_nodes(std::move(nodes)),
+    InsertNodesCommand(const QString &text, NodeTree &tree, TreeNode *target, AttachMode mode,
+                       std::vector<std::unique_ptr<TreeNode>> nodes, NodeTree *cutFrom = nullptr,
+                       std::vector<TreeNode *> cutNodes = {})
+        : TreeCommand(text), m_tree(tree), m_target(target), m_mode(mode), m_nodes(std::move(nodes)),
           m_cutFrom(cutFrom), m_cutNodes(std::move(cutNodes))
     {
     }
@@ -97,38 +134,60 @@ public:
             return {&m_tree, m_cutFrom};
         return {&m_tree};
     }
-    CommandResult redo() override
+    bool redo() override
     {
-        const TreeNode *previous = nullptr;
-        for (auto &node : m_nodes) {
-            const Place place = nextPlace(m_tree, m_target, m_mode, previous);
-            previous = node.get();
-            insertNode(m_tree, place.parent, place.row, std::move(node));
+        if (m_places.empty()) {
+            // The first run places the nodes by target and mode; a redo uses the same places.
+            const TreeNode *previous = nullptr;
+            for (auto &node : m_nodes) {
+                const Place place = nextPlace(m_tree, m_target, m_mode, previous);
+                m_places.push_back(place);
+                m_inserted.push_back(node.get());
+                previous = node.get();
+                insertNode(m_tree, place.parent, place.row, std::move(node));
+            }
+        } else {
+            for (size_t i = 0; i < m_nodes.size(); ++i)
+                insertNode(m_tree, m_places[i].parent, m_places[i].row, std::move(m_nodes[i]));
         }
-        m_nodes.clear();
+        m_cutOrigins.clear();
         if (m_cutFrom) {
-            for (TreeNode *node : m_cutNodes)
-                takeNode(*m_cutFrom, node);
+            for (TreeNode *node : m_cutNodes) {
+                m_cutOrigins.push_back(originOf(node));
+                m_cutTaken.push_back(takeNode(*m_cutFrom, node));
+            }
         }
-        return {};
+        return !m_inserted.empty() || !m_cutTaken.empty();
+    }
+    void undo() override
+    {
+        for (size_t i = m_cutTaken.size(); i-- > 0;)
+            insertNode(*m_cutFrom, m_cutOrigins[i].parent, m_cutOrigins[i].row, std::move(m_cutTaken[i]));
+        m_cutTaken.clear();
+        for (size_t i = m_inserted.size(); i-- > 0;)
+            m_nodes[i] = takeNode(m_tree, m_inserted[i]);
     }
 
 private:
     NodeTree &m_tree;
     TreeNode *m_target;
     AttachMode m_mode;
-    std::vector<std::unique_ptr<TreeNode>> m_nodes;
+    std::vector<std::unique_ptr<TreeNode>> m_nodes; // while they are not in the tree
+    std::vector<TreeNode *> m_inserted;
+    std::vector<Place> m_places;
     NodeTree *m_cutFrom;
     std::vector<TreeNode *> m_cutNodes;
+    std::vector<Origin> m_cutOrigins;
+    std::vector<std::unique_ptr<TreeNode>> m_cutTaken; // while the command is done
 };
 
 // Relinks nodes of source (which may be the target tree itself) at the target.
 class MoveNodesCommand final : public TreeCommand
 {
 public:
-    MoveNodesCommand(NodeTree &tree, TreeNode *target, AttachMode mode, NodeTree &source,
+    MoveNodesCommand(const QString &text, NodeTree &tree, TreeNode *target, AttachMode mode, NodeTree &source,
                      std::vector<TreeNode *> nodes)
-        : m_tree(tree), m_target(target), m_mode(mode), m_source(source), m_nodes(std::move(nodes))
+        : TreeCommand(text), m_tree(tree), m_target(target), m_mode(mode), m_source(source), m_nodes(std::move(nodes))
     {
     }
     std::vector<NodeTree *> trees() const override
@@ -137,26 +196,47 @@ public:
             return {&m_tree, &m_source};
         return {&m_tree};
     }
-    CommandResult redo() override
+    bool redo() override
     {
+        m_moves.clear();
         const TreeNode *previous = nullptr;
         for (TreeNode *node : m_nodes) {
-            if (m_target && (m_target == node ? m_mode == AttachMode::AddChild : m_target->hasAncestor(node)))
-                return CommandResult::failure(msgTargetInsideMoved());
+            if (m_target && (m_target == node ? m_mode == AttachMode::AddChild : m_target->hasAncestor(node))) {
+                // The nodes moved before this one go back: a refused command changes nothing.
+                undo();
+                throw CommandError(msgTargetInsideMoved());
+            }
             if (node == m_target && !previous) {
                 // Before or after itself: it stays, and the others line up after it.
                 previous = node;
                 continue;
             }
             const Place place = nextPlace(m_tree, m_target, m_mode, previous);
-            if (&m_source == &m_tree) {
-                moveNode(m_tree, node, place.parent, place.row);
-            } else {
+            const Origin origin = originOf(node);
+            bool moved = true;
+            if (&m_source == &m_tree)
+                moved = moveNode(m_tree, node, place.parent, place.row);
+            else
                 insertNode(m_tree, place.parent, place.row, takeNode(m_source, node));
-            }
+            if (moved)
+                m_moves.push_back(origin);
             previous = node;
         }
-        return {};
+        return !m_moves.empty();
+    }
+    void undo() override
+    {
+        for (auto move = m_moves.rbegin(); move != m_moves.rend(); ++move) {
+            TreeNode *node = move->node;
+            if (&m_source == &m_tree) {
+                // moveNode counts beforeRow with the node still among its old siblings.
+                const bool later = node->parent() == move->parent && move->row > node->row();
+                moveNode(m_tree, node, move->parent, later ? move->row + 1 : move->row);
+            } else {
+                insertNode(m_source, move->parent, move->row, takeNode(m_tree, node));
+            }
+        }
+        m_moves.clear();
     }
 
 private:
@@ -165,21 +245,24 @@ private:
     AttachMode m_mode;
     NodeTree &m_source;
     std::vector<TreeNode *> m_nodes;
+    std::vector<Origin> m_moves; // in the order the nodes moved
 };
 
+// Holds the payload that is not in the node: the new one until redo, the old one after.
 class ReplacePayloadCommand final : public TreeCommand
 {
 public:
     ReplacePayloadCommand(NodeTree &tree, TreeNode *node, std::unique_ptr<NodePayload> payload)
-        : m_tree(tree), m_node(node), m_payload(std::move(payload))
+        : TreeCommand(tr("Edit Node")), m_tree(tree), m_node(node), m_payload(std::move(payload))
     {
     }
     std::vector<NodeTree *> trees() const override { return {&m_tree}; }
-    CommandResult redo() override
+    bool redo() override
     {
-        replacePayload(m_tree, m_node, std::move(m_payload));
-        return {};
+        m_payload = replacePayload(m_tree, m_node, std::move(m_payload));
+        return true;
     }
+    void undo() override { m_payload = replacePayload(m_tree, m_node, std::move(m_payload)); }
 
 private:
     NodeTree &m_tree;
@@ -187,11 +270,12 @@ private:
     std::unique_ptr<NodePayload> m_payload;
 };
 
-QClipboard *systemClipboard()
+QByteArray fieldsOf(const NodePayload &payload)
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return nullptr;
-    return QGuiApplication::clipboard();
+    QByteArray bytes;
+    PayloadWriter out(bytes);
+    payload.write(out);
+    return bytes;
 }
 
 // Leaves out every node that lies inside another listed node's subtree, and repeats.
@@ -234,18 +318,17 @@ void clearCutMarks()
     });
 }
 
-void putOnClipboard(NodeTree &tree, bool cut)
+void putOnClipboard(NodeTree &tree, SystemClipboard &clipboard, bool cut)
 {
     const std::vector<TreeNode *> nodes = tree.selectedTopmost();
-    QClipboard *clipboard = systemClipboard();
-    if (nodes.empty() || !clipboard)
+    if (nodes.empty())
         return;
     clearCutMarks();
     if (cut) {
         for (TreeNode *node : nodes)
             node->setState(NodeState::CutOrCopy, true);
     }
-    clipboard->setMimeData(TreeClipboardData::createMimeData(tree, nodes, cut));
+    clipboard.setMimeData(TreeClipboardData::createMimeData(tree, nodes, cut));
 }
 
 } // namespace
@@ -300,43 +383,39 @@ void DelNode(NodeTree &tree)
     tree.execute(std::make_unique<DeleteNodesCommand>(tree, std::move(nodes)));
 }
 
-void CutNode(NodeTree &tree)
+void CutNode(NodeTree &tree, SystemClipboard &clipboard)
 {
-    putOnClipboard(tree, true);
+    putOnClipboard(tree, clipboard, true);
 }
 
-void CopyNode(NodeTree &tree)
+void CopyNode(NodeTree &tree, SystemClipboard &clipboard)
 {
-    putOnClipboard(tree, false);
+    putOnClipboard(tree, clipboard, false);
 }
 
-CommandResult PasteNode(NodeTree &tree)
+void PasteNode(NodeTree &tree, SystemClipboard &clipboard)
 {
-    QClipboard *clipboard = systemClipboard();
-    if (!clipboard)
-        return {};
     bool cutConsumed = false;
-    const CommandResult result = pasteNodes(tree, clipboard->mimeData(), &cutConsumed);
+    pasteNodes(tree, clipboard.mimeData(), &cutConsumed);
     if (cutConsumed) {
         // Cut nodes are taken once; the next paste finds nothing.
-        clipboard->clear();
+        clipboard.clear();
         clearCutMarks();
     }
-    return result;
 }
 
-CommandResult pasteNodes(NodeTree &tree, const QMimeData *mime, bool *cutConsumed)
+void pasteNodes(NodeTree &tree, const QMimeData *mime, bool *cutConsumed)
 {
     if (cutConsumed)
         *cutConsumed = false;
     if (!TreeClipboardData::hasTreeData(mime))
-        return {};
+        return;
     const QByteArray bytes = mime->data(TreeClipboardData::mimeType());
     const auto contents = TreeClipboardData::decode(bytes);
     if (!contents)
-        return {};
+        return;
     if (contents->kind != tree.kind())
-        return CommandResult::failure(msgOtherKind(contents->kind, tree.kind()));
+        throw CommandError(msgOtherKind(contents->kind, tree.kind()));
 
     TreeNode *target = tree.focusedNode();
     NodeTree *source = nullptr;
@@ -345,25 +424,27 @@ CommandResult pasteNodes(NodeTree &tree, const QMimeData *mime, bool *cutConsume
 
     if (source == &tree) {
         std::vector<TreeNode *> nodes = findNodes(tree, contents->nodeIds);
+        if (!nodes.empty()) {
+            tree.execute(std::make_unique<MoveNodesCommand>(tr("Paste Nodes"), tree, target, AttachMode::AddChild,
+                                                            tree, std::move(nodes)));
+        }
+        // Taken, or gone from the tree since the cut: either way nothing is left to paste.
         if (cutConsumed)
             *cutConsumed = true;
-        if (nodes.empty())
-            return {};
-        return tree.execute(std::make_unique<MoveNodesCommand>(tree, target, AttachMode::AddChild, tree, std::move(nodes)));
+        return;
     }
 
     TreeFileReader::Result read =
         TreeFileReader::readNodeChunks(contents->chunks, tree.kind(), quint32(contents->nodeIds.size()));
     if (!read.ok())
-        return CommandResult::failure(read.error);
+        throw CommandError(read.error);
     std::vector<TreeNode *> cutNodes;
-    if (source) {
+    if (source)
         cutNodes = findNodes(*source, contents->nodeIds);
-        if (cutConsumed)
-            *cutConsumed = true;
-    }
-    return tree.execute(std::make_unique<InsertNodesCommand>(tree, target, AttachMode::AddChild, std::move(read.nodes),
-                                                             source, std::move(cutNodes)));
+    tree.execute(std::make_unique<InsertNodesCommand>(tr("Paste Nodes"), tree, target, AttachMode::AddChild,
+                                                      std::move(read.nodes), source, std::move(cutNodes)));
+    if (source && cutConsumed)
+        *cutConsumed = true;
 }
 
 DropEffect dropEffectFor(Qt::KeyboardModifiers modifiers, bool sameTree)
@@ -379,17 +460,17 @@ DropEffect dropEffectFor(Qt::KeyboardModifiers modifiers, bool sameTree)
     return DropEffect::Move;
 }
 
-CommandResult dropNodes(NodeTree &target, TreeNode *targetNode, AttachMode mode, NodeTree &source, DropEffect effect)
+void dropNodes(NodeTree &target, TreeNode *targetNode, AttachMode mode, NodeTree &source, DropEffect effect)
 {
     if (source.kind() != target.kind())
-        return CommandResult::failure(msgOtherKind(source.kind(), target.kind()));
+        throw CommandError(msgOtherKind(source.kind(), target.kind()));
     if (!target.acceptsDropsFrom(source))
-        return {};
+        return;
     if (targetNode && !target.contains(targetNode))
-        return {};
+        return;
     std::vector<TreeNode *> nodes = source.selectedTopmost();
     if (nodes.empty())
-        return {};
+        return;
 
     if (effect == DropEffect::Copy) {
         // Copies travel in node chunk form, so each payload is cloned by the notebook's
@@ -397,15 +478,20 @@ CommandResult dropNodes(NodeTree &target, TreeNode *targetNode, AttachMode mode,
         const QByteArray chunks = TreeFileWriter::writeNodeChunks({nodes.begin(), nodes.end()});
         TreeFileReader::Result read = TreeFileReader::readNodeChunks(chunks, target.kind(), quint32(nodes.size()));
         if (!read.ok())
-            return CommandResult::failure(read.error);
-        return target.execute(std::make_unique<InsertNodesCommand>(target, targetNode, mode, std::move(read.nodes)));
+            throw CommandError(read.error);
+        target.execute(std::make_unique<InsertNodesCommand>(tr("Copy Nodes"), target, targetNode, mode,
+                                                            std::move(read.nodes)));
+        return;
     }
-    return target.execute(std::make_unique<MoveNodesCommand>(target, targetNode, mode, source, std::move(nodes)));
+    target.execute(std::make_unique<MoveNodesCommand>(tr("Move Nodes"), target, targetNode, mode, source,
+                                                      std::move(nodes)));
 }
 
-CommandResult setNodePayload(NodeTree &tree, TreeNode *node, std::unique_ptr<NodePayload> payload)
+void setNodePayload(NodeTree &tree, TreeNode *node, std::unique_ptr<NodePayload> payload)
 {
     if (!tree.contains(node) || !payload || payload->kind() != tree.kind())
-        return {};
-    return tree.execute(std::make_unique<ReplacePayloadCommand>(tree, node, std::move(payload)));
+        return;
+    if (node->payload() && fieldsOf(*node->payload()) == fieldsOf(*payload))
+        return;
+    tree.execute(std::make_unique<ReplacePayloadCommand>(tree, node, std::move(payload)));
 }

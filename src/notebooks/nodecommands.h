@@ -5,9 +5,12 @@
 #include <Qt>
 
 class QMimeData;
+class SystemClipboard;
 
 // The node commands every notebook tree offers. Each change runs as one command through
-// NodeTree::execute. Messages for the user come back in the CommandResult.
+// NodeTree::execute and becomes one step of that tree's history. A command that refuses
+// throws CommandError (common/vexerror.h) with the message for the user and changes
+// nothing.
 
 // Where dropped or pasted nodes land relative to the target node.
 enum class AttachMode {
@@ -27,20 +30,22 @@ TreeNode *AddNodeTo(NodeTree &tree, int mode);
 // Deletes every selected node with its subtree, without asking.
 void DelNode(NodeTree &tree);
 
-// Put the selected nodes (with their subtrees) on the system clipboard as "Virtual Tree
-// Data", marked as cut or as a copy. Nothing selected: the clipboard stays as it is.
-void CutNode(NodeTree &tree);
-void CopyNode(NodeTree &tree);
+// Put the selected nodes (with their subtrees) on the clipboard as "Virtual Tree Data",
+// marked as cut or as a copy. Nothing selected: the clipboard stays as it is. Neither is a
+// step of the history: the tree does not change.
+void CutNode(NodeTree &tree, SystemClipboard &clipboard);
+void CopyNode(NodeTree &tree, SystemClipboard &clipboard);
 
-// Adds what the system clipboard holds as the last children of the focused node (or as
-// the last top-level nodes). Nodes cut from this tree are moved; copied nodes, and nodes
-// cut in another tree (then removed there), arrive as new nodes read from their chunks.
-// Nodes of another notebook kind are refused with a message.
-CommandResult PasteNode(NodeTree &tree);
+// Adds what the clipboard holds as the last children of the focused node (or as the last
+// top-level nodes). Nodes cut from this tree are moved; copied nodes, and nodes cut in
+// another tree (then removed there), arrive as new nodes read from their chunks. Cut nodes
+// are taken once: a paste that took them empties the clipboard. Nodes of another notebook
+// kind, and cut nodes pasted into their own subtree, are refused and stay on the clipboard.
+void PasteNode(NodeTree &tree, SystemClipboard &clipboard);
 
 // PasteNode's work on given clipboard contents. cutConsumed tells the caller that cut
 // nodes were taken, so the clipboard is to be emptied.
-CommandResult pasteNodes(NodeTree &tree, const QMimeData *mime, bool *cutConsumed = nullptr);
+void pasteNodes(NodeTree &tree, const QMimeData *mime, bool *cutConsumed = nullptr);
 
 // The effect of a drop by the keys held at that moment: none: move within one tree,
 // copy between trees; Alt or Ctrl+Alt: link; Ctrl: copy; anything else: move.
@@ -49,14 +54,15 @@ DropEffect dropEffectFor(Qt::KeyboardModifiers modifiers, bool sameTree);
 // Drops the selected nodes of source on target (a node of the target tree, or nullptr for
 // the invisible root). Selected nodes whose ancestor is selected travel with it. Copy
 // makes new nodes through the node chunk form; move and link relink the nodes themselves.
-// A move into a node's own subtree fails with msgTargetInsideMoved() and leaves the
-// remaining nodes where they are. A source the target does not accept drops from is
-// ignored; one of another notebook kind is refused with a message.
-CommandResult dropNodes(NodeTree &target, TreeNode *targetNode, AttachMode mode,
-                        NodeTree &source, DropEffect effect);
+// A move into a node's own subtree is refused with msgTargetInsideMoved(), and the nodes
+// moved before the refusal go back where they were. A source the target does not accept
+// drops from is ignored; one of another notebook kind is refused with msgOtherKind().
+// A move between two trees is a step of the target's history only (see NodeTree).
+void dropNodes(NodeTree &target, TreeNode *targetNode, AttachMode mode, NodeTree &source, DropEffect effect);
 
-// Replaces a node's payload (a properties dialog confirmed).
-CommandResult setNodePayload(NodeTree &tree, TreeNode *node, std::unique_ptr<NodePayload> payload);
+// Replaces a node's payload (a properties dialog confirmed). A payload of another kind, or
+// one whose fields are all the same as the node's, changes nothing.
+void setNodePayload(NodeTree &tree, TreeNode *node, std::unique_ptr<NodePayload> payload);
 
 QString msgTargetInsideMoved();
 QString msgOtherKind(NotebookKind from, NotebookKind into);

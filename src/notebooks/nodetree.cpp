@@ -1,11 +1,14 @@
 #include "notebooks/nodetree.h"
 
+#include "common/vexerror.h"
+
 #include <QHash>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +53,52 @@ void walk(TreeNode *start, F &&f)
     }
 }
 
+// One step of a tree's history: it owns the command, and with it every node the command
+// took out of a tree.
+class TreeStep final : public QUndoCommand
+{
+public:
+    explicit TreeStep(std::unique_ptr<TreeCommand> command)
+        : QUndoCommand(command->text()), m_command(std::move(command)) {}
+
+    const TreeCommand &command() const { return *m_command; }
+    bool failed() const { return m_failed; }
+
+    void redo() override
+    {
+        if (m_pushing) {
+            // QUndoStack::push() calls redo(); the command has already run in execute().
+            m_pushing = false;
+            return;
+        }
+        // NOTE: nothing may throw through QUndoStack. A redo finds the tree as the first run
+        // did, so it cannot be refused; should it be, the tree forgets its history.
+        try {
+            m_command->redo();
+        } catch (const VexError &e) {
+            m_failed = true;
+            qWarning("Node command not redone: %s", qPrintable(e.message()));
+        }
+    }
+    void undo() override { m_command->undo(); }
+
+private:
+    std::unique_ptr<TreeCommand> m_command;
+    bool m_pushing = true;
+    bool m_failed = false;
+};
+
+// The trees a command changes, the executing tree first and each once.
+std::vector<NodeTree *> touchedBy(NodeTree &tree, const TreeCommand &command)
+{
+    std::vector<NodeTree *> touched{&tree};
+    for (NodeTree *other : command.trees()) {
+        if (std::find(touched.begin(), touched.end(), other) == touched.end())
+            touched.push_back(other);
+    }
+    return touched;
+}
+
 } // namespace
 
 NodeTree::NodeTree(NotebookKind kind, const QString &name, int dropGroup, QObject *parent)
@@ -57,11 +106,15 @@ NodeTree::NodeTree(NotebookKind kind, const QString &name, int dropGroup, QObjec
       m_root(std::make_unique<TreeNode>(nullptr))
 {
     setObjectName(name);
+    // Deleted subtrees stay in the history for undo; the limit bounds what it keeps.
+    m_history.setUndoLimit(HistoryLimit);
     registry().insert(m_id, this);
 }
 
 NodeTree::~NodeTree()
 {
+    // Steps of other trees that name this one would reach a tree that is gone.
+    forgetHistoriesNaming({this});
     registry().remove(m_id);
 }
 
@@ -183,23 +236,93 @@ void NodeTree::setExpanded(TreeNode *node, bool expanded)
         node->setState(NodeState::Expanded, expanded);
 }
 
-CommandResult NodeTree::execute(std::unique_ptr<TreeCommand> command)
+void NodeTree::execute(std::unique_ptr<TreeCommand> command)
 {
-    std::vector<NodeTree *> touched = command->trees();
-    if (std::find(touched.begin(), touched.end(), this) == touched.end())
-        touched.insert(touched.begin(), this);
+    const std::vector<NodeTree *> touched = touchedBy(*this, *command);
     for (NodeTree *tree : touched)
         ++tree->m_changing;
-    const CommandResult result = command->redo();
+    bool changed = false;
+    try {
+        changed = command->redo();
+    } catch (...) {
+        // The command has put back what it changed; the views still re-read their state.
+        for (NodeTree *tree : touched)
+            --tree->m_changing;
+        for (NodeTree *tree : touched)
+            emit tree->statesChanged();
+        throw;
+    }
+    if (changed) {
+        forgetHistoriesNaming(touched);
+        for (NodeTree *tree : touched) {
+            if (tree != this)
+                m_historyNames.insert(tree->id());
+        }
+        m_history.push(new TreeStep(std::move(command)));
+    }
     for (NodeTree *tree : touched)
         --tree->m_changing;
     for (NodeTree *tree : touched)
         emit tree->statesChanged();
-    return result;
+}
+
+void NodeTree::undo()
+{
+    stepHistory(true);
+}
+
+void NodeTree::redo()
+{
+    stepHistory(false);
+}
+
+void NodeTree::stepHistory(bool back)
+{
+    if (back ? !m_history.canUndo() : !m_history.canRedo())
+        return;
+    const auto *step = static_cast<const TreeStep *>(m_history.command(back ? m_history.index() - 1 : m_history.index()));
+    const std::vector<NodeTree *> touched = touchedBy(*this, step->command());
+    for (NodeTree *tree : touched)
+        ++tree->m_changing;
+    if (back)
+        m_history.undo();
+    else
+        m_history.redo();
+    const bool failed = step->failed();
+    forgetHistoriesNaming(touched);
+    if (failed)
+        clearHistory();
+    for (NodeTree *tree : touched)
+        --tree->m_changing;
+    for (NodeTree *tree : touched)
+        emit tree->statesChanged();
+}
+
+void NodeTree::clearHistory()
+{
+    m_history.clear();
+    m_historyNames.clear();
+}
+
+void NodeTree::forgetHistoriesNaming(const std::vector<NodeTree *> &touched)
+{
+    QSet<quint64> ids;
+    for (const NodeTree *tree : touched)
+        ids.insert(tree->id());
+    forEachTree([&](NodeTree &other) {
+        if (&other == this)
+            return;
+        // A changed tree's own history may name nodes the change moved elsewhere.
+        if (ids.contains(other.id()) || other.m_historyNames.intersects(ids))
+            other.clearHistory();
+    });
 }
 
 void NodeTree::replaceContent(std::vector<std::unique_ptr<TreeNode>> topLevel)
 {
+    // The steps name nodes of the old content.
+    clearHistory();
+    forgetHistoriesNaming({this});
     ++m_changing;
     emit aboutToReset();
     m_focused = nullptr;
@@ -257,8 +380,9 @@ bool NodeTree::moveNode(TreeNode *node, TreeNode *newParent, int beforeRow)
     return true;
 }
 
-void NodeTree::replacePayload(TreeNode *node, std::unique_ptr<NodePayload> payload)
+std::unique_ptr<NodePayload> NodeTree::replacePayload(TreeNode *node, std::unique_ptr<NodePayload> payload)
 {
-    node->setPayload(std::move(payload));
+    std::unique_ptr<NodePayload> old = std::exchange(node->m_payload, std::move(payload));
     emit payloadChanged(node);
+    return old;
 }

@@ -4,7 +4,9 @@
 #include "notebooks/treenode.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QUndoStack>
 
 #include <functional>
 #include <memory>
@@ -12,26 +14,27 @@
 
 class TreeCommand;
 
-// What a node command reports back: failure messages are for a message box.
-struct CommandResult
-{
-    bool ok = true;
-    QString message;
-
-    static CommandResult failure(const QString &message) { return {false, message}; }
-};
-
 // One notebook tree: an ordered forest under an invisible root, the focused node, and the
 // selection and expansion kept in each node's state flags (so they survive a save).
 //
 // Every change of the forest's shape or of a payload goes through execute(), one command
-// at a time; that is the one place an undo stack can be attached. Loading a file replaces
-// the whole content and is not a command. Signals let a Qt model follow each change.
+// at a time, and each command that changed something becomes a step of the tree's own
+// undo history. Loading a file replaces the whole content, is not a command and forgets the
+// history. Signals let a Qt model follow each change.
+//
+// NOTE: the history holds raw node pointers, so its steps are only valid while the tree's
+// shape is exactly what they left. A command that also changes another tree (a move or a
+// cut-and-paste between the goal trees) is kept only in the history of the tree that ran
+// it; the other tree forgets its own history then, and any later change of that other
+// tree (a command, an undo, a load, its end) makes this tree forget its history too.
 class NodeTree : public QObject
 {
     Q_OBJECT
 
 public:
+    // How many steps the history keeps.
+    static constexpr int HistoryLimit = 200;
+
     // dropGroup: trees sharing a non-zero group accept each other's dragged nodes.
     explicit NodeTree(NotebookKind kind, const QString &name = {}, int dropGroup = 0,
                       QObject *parent = nullptr);
@@ -73,14 +76,27 @@ public:
     void clearSelection();
     void setExpanded(TreeNode *node, bool expanded);
 
-    // Runs a node command. Views refresh selection, expansion and focus afterwards. The tree
-    // takes the command, so a caller reads what it needs from it before the call.
-    CommandResult execute(std::unique_ptr<TreeCommand> command);
+    // Runs a node command and keeps it as the newest step of the history. A command that
+    // refuses throws CommandError and has changed nothing; one that changed nothing is
+    // dropped. The tree takes the command, so a caller reads what it needs from it before
+    // the call. Views refresh selection, expansion and focus afterwards.
+    void execute(std::unique_ptr<TreeCommand> command);
+
+    // The history, for the Undo and Redo actions' texts and enabled states. Only undo(),
+    // redo(), execute(), replaceContent() and clearHistory() move it.
+    const QUndoStack &history() const { return m_history; }
+    // Takes back the newest step, or does the next undone one again; nothing when there is
+    // none. Never throws.
+    void undo();
+    void redo();
+    void clearHistory();
+
     // True while a command or a load is changing the tree; views ignore their own
     // selection signals meanwhile.
     bool isChanging() const { return m_changing > 0; }
 
-    // Replaces the whole content (a load). Nothing is focused afterwards.
+    // Replaces the whole content (a load). Nothing is focused afterwards and the history is
+    // forgotten.
     void replaceContent(std::vector<std::unique_ptr<TreeNode>> topLevel);
 
 signals:
@@ -104,8 +120,14 @@ private:
     std::unique_ptr<TreeNode> takeNode(TreeNode *node);
     // Returns false when the move would change nothing.
     bool moveNode(TreeNode *node, TreeNode *newParent, int beforeRow);
-    void replacePayload(TreeNode *node, std::unique_ptr<NodePayload> payload);
+    // Returns the payload the node had.
+    std::unique_ptr<NodePayload> replacePayload(TreeNode *node, std::unique_ptr<NodePayload> payload);
     void forgetFocusInside(const TreeNode *node);
+    // Moves the history one step back or forth, doing or taking back its command.
+    void stepHistory(bool back);
+    // The trees in touched were changed by this tree's history: every other tree whose
+    // history names one of them forgets its history.
+    void forgetHistoriesNaming(const std::vector<NodeTree *> &touched);
 
     NotebookKind m_kind;
     int m_dropGroup;
@@ -113,17 +135,36 @@ private:
     std::unique_ptr<TreeNode> m_root;
     TreeNode *m_focused = nullptr;
     int m_changing = 0;
+    QUndoStack m_history;
+    // Ids of the other trees some step of the history changes too.
+    QSet<quint64> m_historyNames;
 };
 
-// A node command: one user edit of one or more trees. Commands change trees only through
-// the protected primitives below, which keep every view informed.
+// A node command: one user edit of one or more trees, and what it takes to take it back.
+// Commands change trees only through the protected primitives below, which keep every view
+// informed.
+//
+// A command keeps every node it takes out of a tree until it is destroyed, and names nodes
+// by pointer: undo() runs only right after redo() (or after every later step was taken
+// back), and redo() again only right after undo(), so each node it names is where it left
+// it.
 class TreeCommand
 {
 public:
+    // text: what the history calls the step ("Delete Nodes"), for the user.
+    explicit TreeCommand(QString text) : m_text(std::move(text)) {}
     virtual ~TreeCommand() = default;
+    TreeCommand(const TreeCommand &) = delete;
+    TreeCommand &operator=(const TreeCommand &) = delete;
+
+    const QString &text() const { return m_text; }
     // The trees the command changes (the executing tree first).
     virtual std::vector<NodeTree *> trees() const = 0;
-    virtual CommandResult redo() = 0;
+    // Does the command; returns false when it changed nothing. A refusal throws
+    // CommandError after putting back whatever the command had already changed.
+    virtual bool redo() = 0;
+    // Puts every tree back as it was before redo().
+    virtual void undo() = 0;
 
 protected:
     static void insertNode(NodeTree &tree, TreeNode *parent, int row, std::unique_ptr<TreeNode> node)
@@ -131,6 +172,10 @@ protected:
     static std::unique_ptr<TreeNode> takeNode(NodeTree &tree, TreeNode *node) { return tree.takeNode(node); }
     static bool moveNode(NodeTree &tree, TreeNode *node, TreeNode *newParent, int beforeRow)
     { return tree.moveNode(node, newParent, beforeRow); }
-    static void replacePayload(NodeTree &tree, TreeNode *node, std::unique_ptr<NodePayload> payload)
-    { tree.replacePayload(node, std::move(payload)); }
+    static std::unique_ptr<NodePayload> replacePayload(NodeTree &tree, TreeNode *node,
+                                                       std::unique_ptr<NodePayload> payload)
+    { return tree.replacePayload(node, std::move(payload)); }
+
+private:
+    QString m_text;
 };

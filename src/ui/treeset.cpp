@@ -7,7 +7,7 @@ TreeSet::TreeSet(NotebookSet &notebooks, Prompter &prompter, SystemClipboard &cl
     : QObject(parent), m_notebooks(notebooks), m_clipboard(clipboard)
 {
     for (const TreeSpec &treeInfo : TreeSpec::all())
-        m_views[size_t(treeInfo.id)] = new TreeView(m_notebooks.tree(treeInfo.id), treeInfo, prompter);
+        m_views[size_t(treeInfo.id)] = new TreeView(m_notebooks.tree(treeInfo.id), treeInfo, prompter, m_clipboard);
 }
 
 TreeSet::~TreeSet()

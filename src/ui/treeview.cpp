@@ -1,5 +1,6 @@
 #include "ui/treeview.h"
 
+#include "common/vexerror.h"
 #include "notebooks/nodetree.h"
 #include "notebooks/notebookkind.h"
 #include "notebooks/treeclipboarddata.h"
@@ -8,6 +9,7 @@
 #include "ui/treeitemdelegate.h"
 #include "ui/treemodel.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -27,9 +29,11 @@ const QColor BranchLineColor(0x80, 0x80, 0x80);
 
 } // namespace
 
-TreeView::TreeView(NodeTree &tree, const TreeSpec &treeInfo, Prompter &prompter, QWidget *parent)
-    : QTreeView(parent), m_tree(tree), m_treeInfo(treeInfo), m_prompter(prompter),
-      m_model(new TreeModel(tree, TreeImages::forKind(tree.kind()), this))
+TreeView::TreeView(NodeTree &tree, const TreeSpec &treeInfo, Prompter &prompter, SystemClipboard &clipboard,
+                   QWidget *parent)
+    : QTreeView(parent), m_tree(tree), m_treeInfo(treeInfo), m_prompter(prompter), m_clipboard(clipboard),
+      m_model(new TreeModel(tree, TreeImages::forKind(tree.kind()), this)),
+      m_undo(new QAction(tr("Undo"), this)), m_redo(new QAction(tr("Redo"), this))
 {
     setObjectName(QString::fromLatin1(treeInfo.objectName));
     m_unfocusedSelection = palette().color(QPalette::Button);
@@ -70,6 +74,35 @@ TreeView::TreeView(NodeTree &tree, const TreeSpec &treeInfo, Prompter &prompter,
     });
     connect(&tree, &NodeTree::statesChanged, this, &TreeView::syncFromTree);
     syncFromTree();
+
+    // Each tree keeps its own history: Undo and Redo act on this tree only while it (or a
+    // child of it) has the focus, so the task grid and the other trees keep theirs.
+    m_undo->setObjectName(QStringLiteral("mUndo") + objectName());
+    m_redo->setObjectName(QStringLiteral("mRedo") + objectName());
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    for (QAction *action : {m_undo, m_redo}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
+    connect(m_undo, &QAction::triggered, this, [this] { m_tree.undo(); });
+    connect(m_redo, &QAction::triggered, this, [this] { m_tree.redo(); });
+    const QUndoStack &history = m_tree.history();
+    connect(&history, &QUndoStack::indexChanged, this, &TreeView::updateHistoryActions);
+    connect(&history, &QUndoStack::canUndoChanged, this, &TreeView::updateHistoryActions);
+    connect(&history, &QUndoStack::canRedoChanged, this, &TreeView::updateHistoryActions);
+    connect(&history, &QUndoStack::undoTextChanged, this, &TreeView::updateHistoryActions);
+    connect(&history, &QUndoStack::redoTextChanged, this, &TreeView::updateHistoryActions);
+    updateHistoryActions();
+}
+
+void TreeView::updateHistoryActions()
+{
+    const QUndoStack &history = m_tree.history();
+    m_undo->setEnabled(history.canUndo());
+    m_redo->setEnabled(history.canRedo());
+    m_undo->setText(history.canUndo() ? tr("Undo %1").arg(history.undoText()) : tr("Undo"));
+    m_redo->setText(history.canRedo() ? tr("Redo %1").arg(history.redoText()) : tr("Redo"));
 }
 
 TreeView::~TreeView() = default;
@@ -179,10 +212,16 @@ void TreeView::currentChanged(const QModelIndex &current, const QModelIndex &pre
     m_tree.setFocusedNode(m_model->nodeAt(current));
 }
 
-void TreeView::showResult(const CommandResult &result)
+bool TreeView::runCommand(const std::function<void()> &command)
 {
-    if (!result.ok && !result.message.isEmpty())
-        m_prompter.error(result.message);
+    // Commands run inside event handlers: nothing may throw out of them.
+    try {
+        command();
+        return true;
+    } catch (const VexError &e) {
+        m_prompter.error(e.message());
+        return false;
+    }
 }
 
 void TreeView::insertNode()
@@ -210,13 +249,13 @@ void TreeView::keyPressEvent(QKeyEvent *event)
         // While Ctrl is held only C, X and V are the notebook's.
         switch (event->key()) {
         case Qt::Key_C:
-            CopyNode(m_tree);
+            CopyNode(m_tree, m_clipboard);
             return;
         case Qt::Key_X:
-            CutNode(m_tree);
+            CutNode(m_tree, m_clipboard);
             return;
         case Qt::Key_V:
-            showResult(PasteNode(m_tree));
+            runCommand([this] { PasteNode(m_tree, m_clipboard); });
             return;
         default:
             QTreeView::keyPressEvent(event);
@@ -225,10 +264,10 @@ void TreeView::keyPressEvent(QKeyEvent *event)
     }
     switch (event->key()) {
     case Qt::Key_Insert:
-        insertNode();
+        runCommand([this] { insertNode(); });
         return;
     case Qt::Key_Delete:
-        DelNode(m_tree);
+        runCommand([this] { DelNode(m_tree); });
         return;
     default:
         QTreeView::keyPressEvent(event);
@@ -360,9 +399,7 @@ bool TreeView::dropTreeData(const QMimeData *mime, const QPoint &pos, Qt::Keyboa
     if (!mode)
         return false;
     const DropEffect effect = dropEffectFor(modifiers, source == &m_tree);
-    const CommandResult result = dropNodes(m_tree, m_model->nodeAt(target), *mode, *source, effect);
-    showResult(result);
-    return result.ok;
+    return runCommand([&] { dropNodes(m_tree, m_model->nodeAt(target), *mode, *source, effect); });
 }
 
 void TreeView::paintEvent(QPaintEvent *event)

@@ -5,10 +5,13 @@
 
 #include <QTreeView>
 
+#include <functional>
 #include <optional>
 
 class NodeTree;
 class Prompter;
+class QAction;
+class SystemClipboard;
 class TreeModel;
 class TreeNode;
 
@@ -16,13 +19,16 @@ class TreeNode;
 // shown or hidden, resizable and movable columns, expand buttons and tree lines, grid
 // lines where the notebook has them, drag and drop of nodes, and the notebook keys and
 // mouse gestures. Selection, expansion and focus live in the NodeTree (selection and
-// expansion in the nodes' state flags, so they are saved); the view mirrors them.
+// expansion in the nodes' state flags, so they are saved); the view mirrors them. A refused
+// command is shown through the prompter.
 class TreeView : public QTreeView
 {
     Q_OBJECT
 
 public:
-    TreeView(NodeTree &tree, const TreeSpec &treeInfo, Prompter &prompter, QWidget *parent = nullptr);
+    // Cut, copy and paste go through clipboard; prompter and clipboard outlive the view.
+    TreeView(NodeTree &tree, const TreeSpec &treeInfo, Prompter &prompter, SystemClipboard &clipboard,
+             QWidget *parent = nullptr);
     ~TreeView() override;
 
     NodeTree &tree() const { return m_tree; }
@@ -40,6 +46,13 @@ public:
 
     // Properties of the first selected node, or "no selection!".
     void openFirstSelected();
+
+    // Undo and Redo of this tree's history ("mUndo" and "mRedo" followed by the view's
+    // object name, e.g. mUndoGoalTree), with Ctrl+Z and Ctrl+Shift+Z while the view has the
+    // focus. The texts name the step ("Undo Delete Nodes"); each is enabled only when there
+    // is a step to take. The view owns them; a menu may show them too.
+    QAction *undoAction() const { return m_undo; }
+    QAction *redoAction() const { return m_redo; }
 
     // The colours of the selected rows, with and without the keyboard focus.
     static QColor focusedSelectionColor();
@@ -70,7 +83,10 @@ protected:
 
 private:
     void insertNode();
-    void showResult(const CommandResult &result);
+    // Runs a node command; a refusal (VexError) is shown through the prompter. Returns false
+    // when the command was refused.
+    bool runCommand(const std::function<void()> &command);
+    void updateHistoryActions();
     // Re-reads selection, expansion and focus from the tree after a command or a load.
     void syncFromTree();
     void applySelectionColor(bool focused);
@@ -79,7 +95,10 @@ private:
     NodeTree &m_tree;
     const TreeSpec &m_treeInfo;
     Prompter &m_prompter;
+    SystemClipboard &m_clipboard;
     TreeModel *m_model;
+    QAction *m_undo;
+    QAction *m_redo;
     QColor m_unfocusedSelection;
     bool m_syncing = false;
     // The drop mark while dragging: the target row and the attach mode.
