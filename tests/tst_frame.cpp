@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/frameview.h"
 #include "app/inifile.h"
+#include "common/vexerror.h"
 #include "store/refkey.h"
 #include "store/storeerror.h"
 
@@ -375,6 +376,28 @@ private slots:
         QVERIFY(f.prompter.errors.isEmpty());
         frame->close();
         QCOMPARE(f.iniValue("General", "iLanguage"), QStringLiteral("0"));
+    }
+
+    // The settings file and the message pad fail at shut-down each with its own message,
+    // and neither ends the shut-down.
+    void settingsAndPadFailuresAreShown()
+    {
+        FrameFixture f;
+        auto frame = f.start([](Frame &fr) {
+            fr.steps().saveMessagePad = [] { throw FileError(QStringLiteral("msgpad.txt: disk full")); };
+        });
+        QVERIFY(f.prompter.errors.isEmpty());
+        const QString ini = f.folder + QStringLiteral("vexilor.ini");
+        QVERIFY(QFile::remove(ini));
+        QVERIFY(QDir().mkpath(ini)); // exists, but cannot be read: never replaced
+        frame->close();
+        const QString unreadable = QStringLiteral("Cannot read %1 (").arg(ini);
+        QCOMPARE(f.prompter.errors.size(), 3);
+        QCOMPARE(f.prompter.errors[0], QStringLiteral("msgpad.txt: disk full"));
+        QVERIFY2(f.prompter.errors[1].startsWith(unreadable), qPrintable(f.prompter.errors[1])); // SaveSetup
+        QVERIFY2(f.prompter.errors[2].startsWith(unreadable), qPrintable(f.prompter.errors[2])); // the day's date
+        QVERIFY(f.view.steps.contains("saveDayLog"));
+        QVERIFY(QFile::exists(NotebookSet::filePath(f.folder, TreeId::Phrases)));
     }
 
     // A close by the user still shows its errors in boxes.

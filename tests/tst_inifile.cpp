@@ -1,4 +1,5 @@
 #include "app/inifile.h"
+#include "common/vexerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The message of the FileError that save() throws; empty when it throws none.
+QString saveFailure(const IniFile &ini)
+{
+    try {
+        ini.save();
+    } catch (const FileError &e) {
+        return e.message();
+    }
+    return {};
 }
 
 QByteArray readFile(const QString &path)
@@ -189,8 +201,7 @@ void TestIniFile::write()
     IniFile ini(path);
     QVERIFY(ini.writeString(section, key, value));
     QCOMPARE(ini.readString(section, key), value);
-    QString error;
-    QVERIFY2(ini.save(&error), qPrintable(error));
+    QVERIFY_THROWS_NO_EXCEPTION(ini.save());
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -293,8 +304,7 @@ void TestIniFile::saveKeepsTheBytesOfLinesItDoesNotWrite()
     IniFile ini(path);
     QVERIFY(ini.writeString(section, key, value));
     QVERIFY(!QFile::exists(backupPath)); // reading alone leaves no trace
-    QString error;
-    QVERIFY2(ini.save(&error), qPrintable(error));
+    QVERIFY_THROWS_NO_EXCEPTION(ini.save());
 
     QCOMPARE(readFile(path), after);
     QCOMPARE(IniFile(path).readString(section, key), value);
@@ -317,7 +327,7 @@ void TestIniFile::laterSavesKeepTheFirstBackup()
              QStringLiteral("Пётр"));
     QVERIFY(first.writeString(QStringLiteral("Inet"), QStringLiteral("sEngine"),
                               QStringLiteral("Пётр")));
-    QVERIFY(first.save());
+    QVERIFY_THROWS_NO_EXCEPTION(first.save());
     QCOMPARE(readFile(path), QByteArray("[Inet]\r\nsEngine=Пётр\r\n; caf\xE9\r\n"));
     QCOMPARE(readFile(backupPath), original);
 
@@ -326,7 +336,7 @@ void TestIniFile::laterSavesKeepTheFirstBackup()
     IniFile second(path);
     QVERIFY(second.writeString(QStringLiteral("General"), QStringLiteral("OrderBy"),
                                QStringLiteral("2")));
-    QVERIFY(second.save());
+    QVERIFY_THROWS_NO_EXCEPTION(second.save());
     QCOMPARE(readFile(backupPath), original);
 }
 
@@ -341,7 +351,7 @@ void TestIniFile::missingFileReadsEmptyAndSaveCreatesIt()
     QCOMPARE(ini.readString(QStringLiteral("General"), QStringLiteral("k"), QStringLiteral("d")),
              QStringLiteral("d"));
     QVERIFY(ini.writeString(QStringLiteral("General"), QStringLiteral("k"), QStringLiteral("v")));
-    QVERIFY(ini.save());
+    QVERIFY_THROWS_NO_EXCEPTION(ini.save());
     QCOMPARE(IniFile(path).readString(QStringLiteral("general"), QStringLiteral("K")),
              QStringLiteral("v"));
 }
@@ -356,8 +366,7 @@ void TestIniFile::unreadableFileIsNeverOverwritten()
     IniFile ini(path);
     QVERIFY(!ini.loadError().isEmpty());
     ini.writeString(QStringLiteral("General"), QStringLiteral("k"), QStringLiteral("v"));
-    QString error;
-    QVERIFY(!ini.save(&error));
+    const QString error = saveFailure(ini);
     QVERIFY2(error.contains(path), qPrintable(error));
     QVERIFY(QFileInfo(path).isDir());
 }
@@ -368,9 +377,8 @@ void TestIniFile::saveIntoMissingFolderFails()
     QVERIFY(dir.isValid());
     IniFile ini(dir.filePath(QStringLiteral("no/such/folder/x.ini")));
     ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
-    QString error;
-    QVERIFY(!ini.save(&error));
-    QVERIFY(!error.isEmpty());
+    const QString error = saveFailure(ini);
+    QVERIFY2(error.contains(ini.path()), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

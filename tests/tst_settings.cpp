@@ -1,5 +1,6 @@
 #include "app/inifile.h"
 #include "app/settings.h"
+#include "common/vexerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,17 @@ QVariant field(const Settings &s, const QString &name)
 QVariant colour(quint32 bgr)
 {
     return QVariant::fromValue(bgr);
+}
+
+// The message of the FileError that save throws; empty when it throws none.
+QString failure(const std::function<void()> &save)
+{
+    try {
+        save();
+    } catch (const FileError &e) {
+        return e.message();
+    }
+    return {};
 }
 
 } // namespace
@@ -361,7 +373,7 @@ void TestSettings::valueOutOfRangeIsNotWrittenBack()
     loadSettings(s, m_path, kToday);
     QCOMPARE(field(s, key), QVariant(saved.toInt()));
     QCOMPARE(s.fallbacks, QStringList{key});
-    QVERIFY(SaveSetup(s, m_path, kToday, {}));
+    QVERIFY_THROWS_NO_EXCEPTION(SaveSetup(s, m_path, kToday, {}));
     QCOMPARE(IniFile(m_path).readString(section, key), saved);
 
     Settings next = defaultSettings(m_dir->path());
@@ -414,14 +426,10 @@ void TestSettings::saveSetupWritesItsKeysInOrder()
                                 "fTasksGridVLines=1\r\n";
     int hookCalls = 0;
     QByteArray fileWhenHookRan;
-    QString error;
-    QVERIFY2(SaveSetup(s, m_path, kToday,
-                       [&] {
-                           ++hookCalls;
-                           fileWhenHookRan = readIni();
-                       },
-                       &error),
-             qPrintable(error));
+    QVERIFY_THROWS_NO_EXCEPTION(SaveSetup(s, m_path, kToday, [&] {
+        ++hookCalls;
+        fileWhenHookRan = readIni();
+    }));
     QCOMPARE(readIni(), expected);
     // The message pad is saved last, after the settings file is complete.
     QCOMPARE(hookCalls, 1);
@@ -460,7 +468,7 @@ void TestSettings::writtenFieldsComeBackAsSaved()
     s.MessagePadVisible = false;
     s.fTasksGridHLines = false;
     s.fTasksGridVLines = false;
-    QVERIFY(SaveSetup(s, m_path, kToday, {}));
+    QVERIFY_THROWS_NO_EXCEPTION(SaveSetup(s, m_path, kToday, {}));
 
     Settings loaded = defaultSettings(m_dir->path());
     loadSettings(loaded, m_path, kToday);
@@ -491,7 +499,7 @@ void TestSettings::saveSetupKeepsWhatItDoesNotWrite()
     QCOMPARE(s.fallbacks, (QStringList{"clTasksGrid", "OrderBy"}));
     s.iLanguage = 1; // the user switched to Russian
 
-    QVERIFY(SaveSetup(s, m_path, kToday, {}));
+    QVERIFY_THROWS_NO_EXCEPTION(SaveSetup(s, m_path, kToday, {}));
     QVERIFY(readIni().startsWith("; written by hand\r\n[General]\r\nfAutoRemind=0\r\n"));
     const IniFile ini(m_path);
     const auto value = [&ini](const char *section, const char *key) {
@@ -548,7 +556,7 @@ void TestSettings::dailyFirstRun()
     Settings first = defaultSettings(m_dir->path());
     loadSettings(first, m_path, kToday);
     QCOMPARE(needsDailyFirstRun(first, kToday), runsOnFirstStart);
-    QVERIFY(writeLastLaunchDate(first, m_path, kToday));
+    QVERIFY_THROWS_NO_EXCEPTION(writeLastLaunchDate(first, m_path, kToday));
     QCOMPARE(first.lastLaunchDate, kToday);
     const IniFile ini(m_path);
     QCOMPARE(ini.readString(QStringLiteral("General"), QStringLiteral("lastLaunchDate")),
@@ -568,7 +576,7 @@ void TestSettings::dailyFirstRun()
     // Still running at midnight: the new day is prepared once.
     const QDate tomorrow = kToday.addDays(1);
     QVERIFY(needsDailyFirstRun(second, tomorrow));
-    QVERIFY(writeLastLaunchDate(second, m_path, tomorrow));
+    QVERIFY_THROWS_NO_EXCEPTION(writeLastLaunchDate(second, m_path, tomorrow));
     QVERIFY(!needsDailyFirstRun(second, tomorrow));
     Settings third = defaultSettings(m_dir->path());
     loadSettings(third, m_path, tomorrow);
@@ -580,21 +588,20 @@ void TestSettings::failedSavesAreReported()
     const QString nowhere = m_dir->filePath(QStringLiteral("missing/folder/vexilor.ini"));
     Settings s = defaultSettings(m_dir->path());
     bool padSaved = false;
-    QString error;
-    QVERIFY(!SaveSetup(s, nowhere, kToday, [&padSaved] { padSaved = true; }, &error));
-    QVERIFY(!error.isEmpty());
+    const QString saveError = failure([&] { SaveSetup(s, nowhere, kToday, [&padSaved] { padSaved = true; }); });
+    QVERIFY2(saveError.startsWith(QStringLiteral("Cannot write %1: ").arg(nowhere)), qPrintable(saveError));
     QVERIFY(padSaved); // the message pad is not lost with the settings
 
-    error.clear();
-    QVERIFY(!writeLastLaunchDate(s, nowhere, kToday, &error));
-    QVERIFY(!error.isEmpty());
+    const QString dateError = failure([&] { writeLastLaunchDate(s, nowhere, kToday); });
+    QVERIFY2(dateError.startsWith(QStringLiteral("Cannot write %1: ").arg(nowhere)), qPrintable(dateError));
     QCOMPARE(s.lastLaunchDate, kToday); // the running program still knows the day is done
 
     // A settings file that cannot be read is never replaced by one holding only the
     // written keys.
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("vexilor.ini")));
-    QVERIFY(!SaveSetup(s, m_path, kToday, {}, &error));
-    QVERIFY(!writeLastLaunchDate(s, m_path, kToday, &error));
+    const QString unreadable = QStringLiteral("Cannot read %1 (").arg(m_path);
+    QVERIFY(failure([&] { SaveSetup(s, m_path, kToday, {}); }).startsWith(unreadable));
+    QVERIFY(failure([&] { writeLastLaunchDate(s, m_path, kToday); }).startsWith(unreadable));
     QVERIFY(QFileInfo(m_path).isDir());
 }
 

@@ -2,6 +2,7 @@
 // and the malformed streams that must fail cleanly. Expected bytes come from hand-written
 // fixtures (tests/fixtures/treefile) or inline hex, never from the writer under test.
 
+#include "common/vexerror.h"
 #include "notebooks/calendarnode.h"
 #include "notebooks/contactnode.h"
 #include "notebooks/goalnode.h"
@@ -541,7 +542,7 @@ void TestTreeFile::tooDeepFileSavesIntoLoadableFile()
     QCOMPARE(loaded.status, TreeFile::LoadStatus::Malformed);
     QCOMPARE(loaded.message, TreeFileReader::msgTooDeep());
 
-    QCOMPARE(TreeFile::save(tree, path), QString());
+    QVERIFY_THROWS_NO_EXCEPTION(TreeFile::save(tree, path));
     NodeTree again(NotebookKind::Phrase);
     const auto reloaded = TreeFile::load(again, path);
     QVERIFY2(reloaded.status == TreeFile::LoadStatus::Loaded, qPrintable(reloaded.message));
@@ -569,7 +570,12 @@ void TestTreeFile::tooDeepTreeIsNotSaved()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(old);
     }
-    const QString error = TreeFile::save(tree, path);
+    QString error;
+    try {
+        TreeFile::save(tree, path);
+    } catch (const FileError &e) {
+        error = e.message();
+    }
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY2(error.contains(QString::number(TreeFileReader::MaxDepth)), qPrintable(error));
     QFile file(path);

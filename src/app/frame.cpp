@@ -112,9 +112,7 @@ void Frame::create()
 
     if (storeOpen()) {
         m_dayPrepared = true;
-        QString error;
-        if (!writeLastLaunchDate(m_settings, iniPath(), today, &error))
-            m_prompter.error(error);
+        guarded([&] { writeLastLaunchDate(m_settings, iniPath(), today); });
     }
 
     m_view.colourGrid(m_settings);
@@ -150,11 +148,11 @@ void Frame::close(CloseMode mode)
     // A day the store could not prepare is not recorded as prepared.
     const QDate today = m_clock.today();
     const QDate recorded = m_dayPrepared ? today : m_settings.lastLaunchDate;
-    QString error;
-    if (!SaveSetup(m_settings, iniPath(), recorded, m_steps.saveMessagePad, &error))
-        m_prompter.error(error);
-    if (m_dayPrepared && !writeLastLaunchDate(m_settings, iniPath(), today, &error))
-        m_prompter.error(error);
+    // A message pad that cannot be saved is told on its own: it neither hides the settings
+    // file's failure nor ends the shut-down.
+    guarded([&] { SaveSetup(m_settings, iniPath(), recorded, [this] { runStep(m_steps.saveMessagePad); }); });
+    if (m_dayPrepared)
+        guarded([&] { writeLastLaunchDate(m_settings, iniPath(), today); });
 
     saveNotebooks();
     guarded([&] { m_view.saveDayLog(); });
@@ -265,9 +263,7 @@ void Frame::runDailyFirstRun(bool atMidnight)
         runStep(m_steps.shiftMutedTasks);
     if (atMidnight) {
         m_dayPrepared = true;
-        QString error;
-        if (!writeLastLaunchDate(m_settings, iniPath(), today, &error))
-            m_prompter.error(error);
+        guarded([&] { writeLastLaunchDate(m_settings, iniPath(), today); });
     }
 }
 

@@ -1,10 +1,10 @@
 #include "app/inifile.h"
 
+#include "common/atomicfile.h"
 #include "common/textdecode.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -282,43 +282,30 @@ QByteArray IniFile::toBytes() const
     return bytes;
 }
 
-bool IniFile::keepOriginal(QString *error) const
+void IniFile::keepOriginal() const
 {
     const QString backup = backupPath();
     // NOTE: whatever is at the backup path already is left alone; see the class comment.
     if (!backupNeeded() || QFileInfo::exists(backup))
-        return true;
-    QSaveFile file(backup);
-    if (file.open(QIODevice::WriteOnly) && file.write(m_original) == m_original.size()
-        && file.commit()) {
-        return true;
+        return;
+    try {
+        writeFileAtomically(backup, m_original);
+    } catch (const AtomicWriteError &e) {
+        throw FileError(QStringLiteral("Cannot keep the original of %1 as %2 (%3); it was left unchanged")
+                            .arg(m_path, backup, e.reason()));
     }
-    if (error) {
-        *error = QStringLiteral("Cannot keep the original of %1 as %2 (%3); it was left unchanged")
-                     .arg(m_path, backup, file.errorString());
-    }
-    return false;
 }
 
-bool IniFile::save(QString *error) const
+void IniFile::save() const
 {
-    auto fail = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
     if (m_path.isEmpty())
-        return fail(QStringLiteral("No file name to save the settings to"));
+        throw FileError(QStringLiteral("No file name to save the settings to"));
     if (!m_loadError.isEmpty())
-        return fail(QStringLiteral("Cannot read %1 (%2); it was left unchanged")
-                        .arg(m_path, m_loadError));
-    if (!keepOriginal(error))
-        return false;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString()));
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString()));
-    return true;
+        throw FileError(QStringLiteral("Cannot read %1 (%2); it was left unchanged").arg(m_path, m_loadError));
+    keepOriginal();
+    try {
+        writeFileAtomically(m_path, toBytes());
+    } catch (const AtomicWriteError &e) {
+        throw FileError(QStringLiteral("Cannot write %1: %2").arg(m_path, e.reason()));
+    }
 }

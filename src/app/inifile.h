@@ -13,9 +13,9 @@
 //
 // Reading decides the encoding per line: a line that is valid UTF-8 is UTF-8, any other line
 // is Windows-1251, so one stray byte cannot turn a whole UTF-8 file into mojibake. Saving
-// writes CRLF line ends through QSaveFile; the lines written through writeString() are
-// UTF-8, every other line goes back with exactly the bytes it was read with (a hand-written
-// Windows-1251 comment stays Windows-1251).
+// replaces the file atomically and writes CRLF line ends; the lines written through
+// writeString() are UTF-8, every other line goes back with exactly the bytes it was read
+// with (a hand-written Windows-1251 comment stays Windows-1251).
 //
 // A file that held lines that are not UTF-8, or bytes no text file holds, is copied to
 // backupPath() before the first save replaces it. An existing backup is never replaced:
@@ -64,17 +64,18 @@ public:
     QByteArray toBytes() const;
 
     // Writes the file atomically, first keeping the original at backupPath() when
-    // backupNeeded() and no backup exists there. Fails (with a message in *error) when the
-    // file could not be read at load time, so that an unreadable file is never replaced by a
-    // stub, and when the backup could not be written, so that no original is lost.
-    bool save(QString *error = nullptr) const;
+    // backupNeeded() and no backup exists there. Throws FileError, leaving the file as it
+    // was, when it could not be written, when it could not be read at load time (so that an
+    // unreadable file is never replaced by a stub) and when the backup could not be written
+    // (so that no original is lost).
+    void save() const;
 
 private:
     IniFile() = default;
     void parse(const QByteArray &bytes);
     void rebuildIndex();
     int sectionEnd(int headerLine) const;
-    bool keepOriginal(QString *error) const;
+    void keepOriginal() const;
 
     struct Line
     {

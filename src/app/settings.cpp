@@ -1,14 +1,19 @@
 #include "app/settings.h"
 
 #include "app/inifile.h"
+#include "common/vexerror.h"
 #include "store/dmydate.h"
 #include "tasklist/taskquery.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -19,6 +24,7 @@ const QString kGeneral = QStringLiteral("General");
 const QString kFilter = QStringLiteral("Filter");
 const QString kInet = QStringLiteral("Inet");
 const QString kInterface = QStringLiteral("Interface");
+const QString kLastLaunchDate = QStringLiteral("lastLaunchDate");
 
 // iLanguage: 0 English, 1 Russian, 2 Macedonian.
 constexpr int kLastLanguage = 2;
@@ -67,6 +73,12 @@ std::optional<qint64> parseInteger(const QString &text)
 QString boolText(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A colour as the file writes it: "$00BBGGRR".
+QString colourText(quint32 bgr)
+{
+    return QStringLiteral("$%1").arg(bgr, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 // Reads keys with their defaults; a value present but not usable gives the default and is
@@ -125,8 +137,7 @@ public:
         // Only plain 0x00BBGGRR values; anything with a high byte would not be a colour.
         if (value && *value >= 0 && *value <= 0x00FFFFFF)
             return quint32(*value);
-        fallback(key, written, QStringLiteral("is not a colour"),
-                 used(QStringLiteral("$%1").arg(def, 8, 16, QLatin1Char('0')).toUpper()));
+        fallback(key, written, QStringLiteral("is not a colour"), used(colourText(def)));
         return def;
     }
 
@@ -181,6 +192,177 @@ QString timeMarkKey(int hour)
     return QStringLiteral("fTimeMark%1").arg(hour, 2, 10, QLatin1Char('0')) + QLatin1String("00");
 }
 
+// What a key holds and where in Settings it goes. The default of every key is the member's
+// value in defaultSettings().
+struct TextValue { QString Settings::*member; };
+struct BoolValue { bool Settings::*member; };
+struct IntValue { int Settings::*member; int min = kIntMin; int max = kIntMax; };
+struct ColourValue { quint32 Settings::*member; };
+struct TimeMarkValue { int hour; }; // fTimeMark[hour]
+// lastLaunchDate: read by its own rule (see loadSettings), written as the day given.
+struct LaunchDateValue {};
+using KeyValue =
+    std::variant<TextValue, BoolValue, IntValue, ColourValue, TimeMarkValue, LaunchDateValue>;
+
+// One key of the file. loadSettings and SaveSetup both walk the one table of these, so a key
+// cannot be read and then forgotten by the save, or the reverse.
+struct SettingsKey
+{
+    QString section;
+    QString name;
+    KeyValue value;
+    bool read = true;  // false: written from memory only, never read
+    int saveOrder = 0; // place among the keys SaveSetup writes, from 1; 0: not written at shut-down
+};
+
+// In the order loadSettings reads the keys, which is also the order of the notes about
+// values it had to replace. SaveSetup writes in saveOrder: a key the file lacks is added at
+// the end of its section and a missing section at the end of the file, so that order is
+// what a new file looks like.
+const std::vector<SettingsKey> &keyTable()
+{
+    static const std::vector<SettingsKey> table = [] {
+        using S = Settings;
+        std::vector<SettingsKey> keys = {
+            {kMainWindow, QStringLiteral("fontName"), TextValue{&S::fontName}},
+
+            {kColors, QStringLiteral("clTasksGrid"), ColourValue{&S::clTasksGrid}},
+            {kColors, QStringLiteral("clTasksFore"), ColourValue{&S::clTasksFore}},
+            {kColors, QStringLiteral("clContactsGrid"), ColourValue{&S::clContactsGrid}},
+            {kColors, QStringLiteral("clLinksGrid"), ColourValue{&S::clLinksGrid}},
+            {kColors, QStringLiteral("clCalendarGrid"), ColourValue{&S::clCalendarGrid}},
+            {kColors, QStringLiteral("clQuickie"), ColourValue{&S::clQuickie}},
+            {kColors, QStringLiteral("clMessagePad"), ColourValue{&S::clMessagePad}},
+            {kColors, QStringLiteral("clTypeMarkBack"), ColourValue{&S::clTypeMarkBack}},
+            {kColors, QStringLiteral("clTypeMarkFore"), ColourValue{&S::clTypeMarkFore}},
+            {kColors, QStringLiteral("clReminderBack"), ColourValue{&S::clReminderBack}},
+            {kColors, QStringLiteral("clReminderFore"), ColourValue{&S::clReminderFore}},
+            {kColors, QStringLiteral("clDateMarkBack"), ColourValue{&S::clDateMarkBack}},
+            {kColors, QStringLiteral("clDateMarkFore"), ColourValue{&S::clDateMarkFore}},
+            {kColors, QStringLiteral("clActiveDateMarkFore"), ColourValue{&S::clActiveDateMarkFore}},
+            {kColors, QStringLiteral("FirstPriorCol"), ColourValue{&S::FirstPriorCol}},
+            {kColors, QStringLiteral("HiPriorCol"), ColourValue{&S::HiPriorCol}},
+            {kColors, QStringLiteral("LowPriorCol"), ColourValue{&S::LowPriorCol}},
+            {kColors, QStringLiteral("DoneStateCol"), ColourValue{&S::DoneStateCol}},
+            {kColors, QStringLiteral("MuteStateCol"), ColourValue{&S::MuteStateCol}},
+            {kColors, QStringLiteral("UndoneStateCol"), ColourValue{&S::UndoneStateCol}},
+
+            {kSounds, QStringLiteral("fEnableSounds"), BoolValue{&S::fEnableSounds}, true, 3},
+            {kSounds, QStringLiteral("fStartUpSnd"), BoolValue{&S::fStartUpSnd}, true, 4},
+            {kSounds, QStringLiteral("fRemindSnd"), BoolValue{&S::fRemindSnd}, true, 5},
+            {kSounds, QStringLiteral("fTickSnd00"), BoolValue{&S::fTickSnd00}, true, 6},
+            {kSounds, QStringLiteral("fTickSnd15"), BoolValue{&S::fTickSnd15}, true, 7},
+            {kSounds, QStringLiteral("fTickSnd30"), BoolValue{&S::fTickSnd30}, true, 8},
+            {kSounds, QStringLiteral("fTickSnd45"), BoolValue{&S::fTickSnd45}, true, 9},
+
+            {kGeneral, QStringLiteral("fAnalyzeCalendar"), BoolValue{&S::fAnalyzeCalendar}},
+            {kGeneral, QStringLiteral("fAnalyzeContacts"), BoolValue{&S::fAnalyzeContacts}},
+
+            {kFilter, QStringLiteral("fHideDone"), BoolValue{&S::fHideDone}, true, 10},
+            {kFilter, QStringLiteral("fHideUndone"), BoolValue{&S::fHideUndone}, true, 11},
+            {kFilter, QStringLiteral("fHideMute"), BoolValue{&S::fHideMute}, true, 12},
+            {kFilter, QStringLiteral("fHideNormalState"), BoolValue{&S::fHideNormalState}, true, 13},
+            {kFilter, QStringLiteral("fHideJokes"), BoolValue{&S::fHideJokes}, true, 14},
+            {kFilter, QStringLiteral("fHideReminders"), BoolValue{&S::fHideReminders}, true, 15},
+            {kFilter, QStringLiteral("fHideTips"), BoolValue{&S::fHideTips}, true, 16},
+            {kFilter, QStringLiteral("fHideLow"), BoolValue{&S::fHideLow}, true, 20},
+
+            {kGeneral, QStringLiteral("fClearBlockNoteOnStartUp"), BoolValue{&S::fClearBlockNoteOnStartUp}, true, 17},
+            {kGeneral, QStringLiteral("fClearMessagePadOnStartUp"), BoolValue{&S::fClearMessagePadOnStartUp}, true, 18},
+            {kGeneral, QStringLiteral("fShiftMutedTasks"), BoolValue{&S::fShiftMutedTasks}},
+            {kGeneral, QStringLiteral("fMuteExpiredTasks"), BoolValue{&S::fMuteExpiredTasks}},
+            {kGeneral, QStringLiteral("fEasyMode"), BoolValue{&S::fEasyMode}, true, 19},
+            {kGeneral, QStringLiteral("fInsertTimeMarks"), BoolValue{&S::fInsertTimeMarks}},
+            {kGeneral, QStringLiteral("fromWhom"), TextValue{&S::fromWhom}},
+
+            // showProperties and TabSheetNum go back as read (or as they fell back).
+            {kMainWindow, QStringLiteral("showProperties"), BoolValue{&S::showProperties}, true, 1},
+            {kMainWindow, QStringLiteral("TabSheetNum"), IntValue{&S::TabSheetNum}, true, 2},
+            {kMainWindow, QStringLiteral("MessagePadVisible"), BoolValue{&S::MessagePadVisible}, true, 26},
+
+            {kGeneral, QStringLiteral("iLanguage"), IntValue{&S::iLanguage, 0, kLastLanguage}, true, 21},
+            {kInet, QStringLiteral("sEngine"), TextValue{&S::sEngine}, true, 23},
+            {kGeneral, QStringLiteral("DayFolderBase"), TextValue{&S::DayFolderBase}},
+            {kGeneral, QStringLiteral("OrderBy"), IntValue{&S::OrderBy, 1, int(OrderModes.size())}, true, 22},
+            {kGeneral, QStringLiteral("fAutoRemind"), BoolValue{&S::fAutoRemind}},
+            {kGeneral, QStringLiteral("fAutoDeleteDoneTasks"), BoolValue{&S::fAutoDeleteDoneTasks}},
+
+            {kInterface, QStringLiteral("fTasksGridHLines"), BoolValue{&S::fTasksGridHLines}, true, 27},
+            {kInterface, QStringLiteral("fTasksGridVLines"), BoolValue{&S::fTasksGridVLines}, true, 28},
+
+            {kGeneral, kLastLaunchDate, LaunchDateValue{}, true, 24},
+        };
+        for (int hour = 0; hour < 24; ++hour)
+            keys.push_back({kInterface, timeMarkKey(hour), TimeMarkValue{hour}});
+        // The message pad writes runCount back when it counts the run.
+        keys.push_back({kGeneral, QStringLiteral("runCount"), IntValue{&S::runCount, 0}});
+        // The check mark of "Properties...", which starts from showProperties.
+        keys.push_back({kMainWindow, QStringLiteral("PropertyPanel"), BoolValue{&S::PropertyPanel}, false, 25});
+        return keys;
+    }();
+    return table;
+}
+
+// The keys SaveSetup writes, in the order it writes them.
+const std::vector<const SettingsKey *> &keysSavedAtShutdown()
+{
+    static const std::vector<const SettingsKey *> saved = [] {
+        std::vector<const SettingsKey *> keys;
+        for (const SettingsKey &key : keyTable()) {
+            if (key.saveOrder > 0)
+                keys.push_back(&key);
+        }
+        std::sort(keys.begin(), keys.end(), [](const SettingsKey *a, const SettingsKey *b) {
+            return a->saveOrder < b->saveOrder;
+        });
+        for (size_t i = 0; i < keys.size(); ++i)
+            Q_ASSERT(keys[i]->saveOrder == int(i) + 1); // every place taken once
+        return keys;
+    }();
+    return saved;
+}
+
+// lastLaunchDate: a missing key means "prepared today", so a file without the key does not
+// trigger the daily first run. An empty value keeps the long-past date, which does.
+void readLaunchDate(const IniFile &ini, const Reader &r, const QString &section,
+                    const QString &key, const QDate &today, Settings &s, const Settings &d)
+{
+    s.lastLaunchDate = d.lastLaunchDate;
+    if (!ini.hasKey(section, key)) {
+        s.lastLaunchDate = today;
+    } else if (const QString text = ini.readString(section, key); !text.isEmpty()) {
+        const QDate date = DmyDate::fromText(text);
+        if (date.isValid()) {
+            s.lastLaunchDate = date;
+        } else {
+            r.fallback(key, text, QStringLiteral("is not a date (dd.mm.yy)"),
+                       QStringLiteral("today is prepared as a new day"));
+        }
+    }
+}
+
+// The text SaveSetup writes for key.
+QString savedText(const SettingsKey &key, const Settings &s, const QDate &today)
+{
+    return std::visit(
+        [&](const auto &value) -> QString {
+            using V = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<V, TextValue>)
+                return s.*value.member;
+            else if constexpr (std::is_same_v<V, BoolValue>)
+                return boolText(s.*value.member);
+            else if constexpr (std::is_same_v<V, IntValue>)
+                return QString::number(s.*value.member);
+            else if constexpr (std::is_same_v<V, ColourValue>)
+                return colourText(s.*value.member);
+            else if constexpr (std::is_same_v<V, TimeMarkValue>)
+                return boolText(s.fTimeMark[size_t(value.hour)]);
+            else
+                return DmyDate::toText(today);
+        },
+        key.value);
+}
+
 } // namespace
 
 Settings defaultSettings(const QString &programFolder)
@@ -207,166 +389,61 @@ void loadSettings(Settings &s, const QString &iniPath, const QDate &today)
         s.loadNotes << note;
     const Reader r(ini, fileName, s);
 
-    // In the order of the file's table of keys.
-    s.fontName = r.text(kMainWindow, QStringLiteral("fontName"), d.fontName);
-
-    s.clTasksGrid = r.colour(kColors, QStringLiteral("clTasksGrid"), d.clTasksGrid);
-    s.clTasksFore = r.colour(kColors, QStringLiteral("clTasksFore"), d.clTasksFore);
-    s.clContactsGrid = r.colour(kColors, QStringLiteral("clContactsGrid"), d.clContactsGrid);
-    s.clLinksGrid = r.colour(kColors, QStringLiteral("clLinksGrid"), d.clLinksGrid);
-    s.clCalendarGrid = r.colour(kColors, QStringLiteral("clCalendarGrid"), d.clCalendarGrid);
-    s.clQuickie = r.colour(kColors, QStringLiteral("clQuickie"), d.clQuickie);
-    s.clMessagePad = r.colour(kColors, QStringLiteral("clMessagePad"), d.clMessagePad);
-    s.clTypeMarkBack = r.colour(kColors, QStringLiteral("clTypeMarkBack"), d.clTypeMarkBack);
-    s.clTypeMarkFore = r.colour(kColors, QStringLiteral("clTypeMarkFore"), d.clTypeMarkFore);
-    s.clReminderBack = r.colour(kColors, QStringLiteral("clReminderBack"), d.clReminderBack);
-    s.clReminderFore = r.colour(kColors, QStringLiteral("clReminderFore"), d.clReminderFore);
-    s.clDateMarkBack = r.colour(kColors, QStringLiteral("clDateMarkBack"), d.clDateMarkBack);
-    s.clDateMarkFore = r.colour(kColors, QStringLiteral("clDateMarkFore"), d.clDateMarkFore);
-    s.clActiveDateMarkFore =
-        r.colour(kColors, QStringLiteral("clActiveDateMarkFore"), d.clActiveDateMarkFore);
-    s.FirstPriorCol = r.colour(kColors, QStringLiteral("FirstPriorCol"), d.FirstPriorCol);
-    s.HiPriorCol = r.colour(kColors, QStringLiteral("HiPriorCol"), d.HiPriorCol);
-    s.LowPriorCol = r.colour(kColors, QStringLiteral("LowPriorCol"), d.LowPriorCol);
-    s.DoneStateCol = r.colour(kColors, QStringLiteral("DoneStateCol"), d.DoneStateCol);
-    s.MuteStateCol = r.colour(kColors, QStringLiteral("MuteStateCol"), d.MuteStateCol);
-    s.UndoneStateCol = r.colour(kColors, QStringLiteral("UndoneStateCol"), d.UndoneStateCol);
-
-    s.fEnableSounds = r.boolean(kSounds, QStringLiteral("fEnableSounds"), d.fEnableSounds);
-    s.fStartUpSnd = r.boolean(kSounds, QStringLiteral("fStartUpSnd"), d.fStartUpSnd);
-    s.fRemindSnd = r.boolean(kSounds, QStringLiteral("fRemindSnd"), d.fRemindSnd);
-    s.fTickSnd00 = r.boolean(kSounds, QStringLiteral("fTickSnd00"), d.fTickSnd00);
-    s.fTickSnd15 = r.boolean(kSounds, QStringLiteral("fTickSnd15"), d.fTickSnd15);
-    s.fTickSnd30 = r.boolean(kSounds, QStringLiteral("fTickSnd30"), d.fTickSnd30);
-    s.fTickSnd45 = r.boolean(kSounds, QStringLiteral("fTickSnd45"), d.fTickSnd45);
-
-    s.fAnalyzeCalendar = r.boolean(kGeneral, QStringLiteral("fAnalyzeCalendar"), d.fAnalyzeCalendar);
-    s.fAnalyzeContacts = r.boolean(kGeneral, QStringLiteral("fAnalyzeContacts"), d.fAnalyzeContacts);
-
-    s.fHideDone = r.boolean(kFilter, QStringLiteral("fHideDone"), d.fHideDone);
-    s.fHideUndone = r.boolean(kFilter, QStringLiteral("fHideUndone"), d.fHideUndone);
-    s.fHideMute = r.boolean(kFilter, QStringLiteral("fHideMute"), d.fHideMute);
-    s.fHideNormalState = r.boolean(kFilter, QStringLiteral("fHideNormalState"), d.fHideNormalState);
-    s.fHideJokes = r.boolean(kFilter, QStringLiteral("fHideJokes"), d.fHideJokes);
-    s.fHideReminders = r.boolean(kFilter, QStringLiteral("fHideReminders"), d.fHideReminders);
-    s.fHideTips = r.boolean(kFilter, QStringLiteral("fHideTips"), d.fHideTips);
-    s.fHideLow = r.boolean(kFilter, QStringLiteral("fHideLow"), d.fHideLow);
-
-    s.fClearBlockNoteOnStartUp =
-        r.boolean(kGeneral, QStringLiteral("fClearBlockNoteOnStartUp"), d.fClearBlockNoteOnStartUp);
-    s.fClearMessagePadOnStartUp = r.boolean(kGeneral, QStringLiteral("fClearMessagePadOnStartUp"),
-                                            d.fClearMessagePadOnStartUp);
-    s.fShiftMutedTasks = r.boolean(kGeneral, QStringLiteral("fShiftMutedTasks"), d.fShiftMutedTasks);
-    s.fMuteExpiredTasks =
-        r.boolean(kGeneral, QStringLiteral("fMuteExpiredTasks"), d.fMuteExpiredTasks);
-    s.fEasyMode = r.boolean(kGeneral, QStringLiteral("fEasyMode"), d.fEasyMode);
-    s.fInsertTimeMarks = r.boolean(kGeneral, QStringLiteral("fInsertTimeMarks"), d.fInsertTimeMarks);
-    s.fromWhom = r.text(kGeneral, QStringLiteral("fromWhom"), d.fromWhom);
-
-    s.showProperties = r.boolean(kMainWindow, QStringLiteral("showProperties"), d.showProperties);
-    s.TabSheetNum = r.integer(kMainWindow, QStringLiteral("TabSheetNum"), d.TabSheetNum);
-    s.MessagePadVisible =
-        r.boolean(kMainWindow, QStringLiteral("MessagePadVisible"), d.MessagePadVisible);
-
-    s.iLanguage = r.integer(kGeneral, QStringLiteral("iLanguage"), d.iLanguage, 0, kLastLanguage);
-    s.sEngine = r.text(kInet, QStringLiteral("sEngine"), d.sEngine);
-    s.DayFolderBase = r.text(kGeneral, QStringLiteral("DayFolderBase"), d.DayFolderBase);
-    s.OrderBy = r.integer(kGeneral, QStringLiteral("OrderBy"), d.OrderBy, 1, int(OrderModes.size()));
-    s.fAutoRemind = r.boolean(kGeneral, QStringLiteral("fAutoRemind"), d.fAutoRemind);
-    s.fAutoDeleteDoneTasks =
-        r.boolean(kGeneral, QStringLiteral("fAutoDeleteDoneTasks"), d.fAutoDeleteDoneTasks);
-
-    s.fTasksGridHLines = r.boolean(kInterface, QStringLiteral("fTasksGridHLines"), d.fTasksGridHLines);
-    s.fTasksGridVLines = r.boolean(kInterface, QStringLiteral("fTasksGridVLines"), d.fTasksGridVLines);
-
-    // A missing key means "prepared today": a file without the key does not trigger the
-    // daily first run. An empty value keeps the long-past date, which does.
-    const QString lastLaunchKey = QStringLiteral("lastLaunchDate");
-    s.lastLaunchDate = d.lastLaunchDate;
-    if (!ini.hasKey(kGeneral, lastLaunchKey)) {
-        s.lastLaunchDate = today;
-    } else if (const QString text = ini.readString(kGeneral, lastLaunchKey); !text.isEmpty()) {
-        const QDate date = DmyDate::fromText(text);
-        if (date.isValid()) {
-            s.lastLaunchDate = date;
-        } else {
-            r.fallback(lastLaunchKey, text, QStringLiteral("is not a date (dd.mm.yy)"),
-                       QStringLiteral("today is prepared as a new day"));
-        }
+    for (const SettingsKey &key : keyTable()) {
+        if (!key.read)
+            continue;
+        const QString &sec = key.section;
+        const QString &name = key.name;
+        std::visit(
+            [&](const auto &value) {
+                using V = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, TextValue>)
+                    s.*value.member = r.text(sec, name, d.*value.member);
+                else if constexpr (std::is_same_v<V, BoolValue>)
+                    s.*value.member = r.boolean(sec, name, d.*value.member);
+                else if constexpr (std::is_same_v<V, IntValue>)
+                    s.*value.member = r.integer(sec, name, d.*value.member, value.min, value.max);
+                else if constexpr (std::is_same_v<V, ColourValue>)
+                    s.*value.member = r.colour(sec, name, d.*value.member);
+                else if constexpr (std::is_same_v<V, TimeMarkValue>)
+                    s.fTimeMark[size_t(value.hour)] =
+                        r.boolean(sec, name, d.fTimeMark[size_t(value.hour)]);
+                else
+                    readLaunchDate(ini, r, sec, name, today, s, d);
+            },
+            key.value);
     }
-
-    for (int hour = 0; hour < 24; ++hour)
-        s.fTimeMark[hour] = r.boolean(kInterface, timeMarkKey(hour), d.fTimeMark[hour]);
-
-    s.runCount = r.integer(kGeneral, QStringLiteral("runCount"), d.runCount, 0);
 
     // The check mark of "Properties..." starts from the value read.
     s.PropertyPanel = s.showProperties;
 }
 
-bool SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
-               const std::function<void()> &saveMessagePad, QString *error)
+void SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
+               const std::function<void()> &saveMessagePad)
 {
     IniFile ini(iniPath);
-    auto writeBool = [&ini](const QString &section, const QString &key, bool value) {
-        ini.writeString(section, key, boolText(value));
-    };
-    auto writeInt = [&ini](const QString &section, const QString &key, int value) {
-        ini.writeString(section, key, QString::number(value));
-    };
+    for (const SettingsKey *key : keysSavedAtShutdown())
+        ini.writeString(key->section, key->name, savedText(*key, s, today));
 
-    writeBool(kMainWindow, QStringLiteral("showProperties"), s.showProperties);
-    writeInt(kMainWindow, QStringLiteral("TabSheetNum"), s.TabSheetNum);
-
-    writeBool(kSounds, QStringLiteral("fEnableSounds"), s.fEnableSounds);
-    writeBool(kSounds, QStringLiteral("fStartUpSnd"), s.fStartUpSnd);
-    writeBool(kSounds, QStringLiteral("fRemindSnd"), s.fRemindSnd);
-    writeBool(kSounds, QStringLiteral("fTickSnd00"), s.fTickSnd00);
-    writeBool(kSounds, QStringLiteral("fTickSnd15"), s.fTickSnd15);
-    writeBool(kSounds, QStringLiteral("fTickSnd30"), s.fTickSnd30);
-    writeBool(kSounds, QStringLiteral("fTickSnd45"), s.fTickSnd45);
-
-    writeBool(kFilter, QStringLiteral("fHideDone"), s.fHideDone);
-    writeBool(kFilter, QStringLiteral("fHideUndone"), s.fHideUndone);
-    writeBool(kFilter, QStringLiteral("fHideMute"), s.fHideMute);
-    writeBool(kFilter, QStringLiteral("fHideNormalState"), s.fHideNormalState);
-    writeBool(kFilter, QStringLiteral("fHideJokes"), s.fHideJokes);
-    writeBool(kFilter, QStringLiteral("fHideReminders"), s.fHideReminders);
-    writeBool(kFilter, QStringLiteral("fHideTips"), s.fHideTips);
-
-    writeBool(kGeneral, QStringLiteral("fClearBlockNoteOnStartUp"), s.fClearBlockNoteOnStartUp);
-    writeBool(kGeneral, QStringLiteral("fClearMessagePadOnStartUp"), s.fClearMessagePadOnStartUp);
-    writeBool(kGeneral, QStringLiteral("fEasyMode"), s.fEasyMode);
-
-    writeBool(kFilter, QStringLiteral("fHideLow"), s.fHideLow);
-
-    writeInt(kGeneral, QStringLiteral("iLanguage"), s.iLanguage);
-    writeInt(kGeneral, QStringLiteral("OrderBy"), s.OrderBy);
-
-    ini.writeString(kInet, QStringLiteral("sEngine"), s.sEngine);
-
-    ini.writeString(kGeneral, QStringLiteral("lastLaunchDate"), DmyDate::toText(today));
-
-    writeBool(kMainWindow, QStringLiteral("PropertyPanel"), s.PropertyPanel);
-    writeBool(kMainWindow, QStringLiteral("MessagePadVisible"), s.MessagePadVisible);
-
-    writeBool(kInterface, QStringLiteral("fTasksGridHLines"), s.fTasksGridHLines);
-    writeBool(kInterface, QStringLiteral("fTasksGridVLines"), s.fTasksGridVLines);
-
-    const bool saved = ini.save(error);
-    // The message pad is saved even when the settings could not be: its lines are not
-    // to be lost over a settings file.
+    try {
+        ini.save();
+    } catch (const FileError &) {
+        // The message pad is saved even when the settings could not be: its lines are not
+        // to be lost over a settings file.
+        if (saveMessagePad)
+            saveMessagePad();
+        throw;
+    }
     if (saveMessagePad)
         saveMessagePad();
-    return saved;
 }
 
-bool writeLastLaunchDate(Settings &s, const QString &iniPath, const QDate &today, QString *error)
+void writeLastLaunchDate(Settings &s, const QString &iniPath, const QDate &today)
 {
     s.lastLaunchDate = today;
     IniFile ini(iniPath);
-    ini.writeString(kGeneral, QStringLiteral("lastLaunchDate"), DmyDate::toText(today));
-    return ini.save(error);
+    ini.writeString(kGeneral, kLastLaunchDate, DmyDate::toText(today));
+    ini.save();
 }
 
 bool needsDailyFirstRun(const Settings &s, const QDate &today)

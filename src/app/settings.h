@@ -135,14 +135,14 @@ void loadSettings(Settings &s, const QString &iniPath, const QDate &today);
 
 // Writes the settings that shut-down keeps back into iniPath (other lines of the file stay
 // as they are), with lastLaunchDate := today, then calls saveMessagePad (when set), also
-// when writing the file failed. Returns false with a message in *error on failure.
-bool SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
-               const std::function<void()> &saveMessagePad, QString *error = nullptr);
+// when writing the file failed. Throws FileError when the file could not be written.
+void SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
+               const std::function<void()> &saveMessagePad);
 
 // Writes lastLaunchDate := today into iniPath and into s (into s also when the file cannot
-// be written, so the day is not prepared twice in one run).
-bool writeLastLaunchDate(Settings &s, const QString &iniPath, const QDate &today,
-                         QString *error = nullptr);
+// be written, so the day is not prepared twice in one run). Throws FileError when the file
+// could not be written.
+void writeLastLaunchDate(Settings &s, const QString &iniPath, const QDate &today);
 
 // Whether today still has to be prepared.
 bool needsDailyFirstRun(const Settings &s, const QDate &today);

@@ -87,8 +87,6 @@ void NotebookSet::save(TreeId id, const QString &folder, const PadLine &padLine)
                         .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
         }
     }
-    const QString error = TreeFile::save(tree(id), path);
-    if (!error.isEmpty())
-        throw FileError(error);
+    TreeFile::save(tree(id), path);
     m_loadFailed[size_t(id)] = false;
 }

@@ -1,5 +1,6 @@
 #include "notebooks/treefile.h"
 
+#include "common/atomicfile.h"
 #include "notebooks/nodetree.h"
 #include "notebooks/treefilereader.h"
 #include "notebooks/treefilewriter.h"
@@ -7,10 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -39,34 +36,15 @@ TreeFile::LoadResult TreeFile::load(NodeTree &tree, const QString &path)
     return {};
 }
 
-QString TreeFile::save(const NodeTree &tree, const QString &path)
+void TreeFile::save(const NodeTree &tree, const QString &path)
 {
-    const QString nativePath = QDir::toNativeSeparators(path);
     if (TreeFileWriter::levelsBelow(*tree.root()) > TreeFileReader::MaxDepth) {
-        return tr("Cannot write file \"%1\". Its nodes are nested more than %2 levels deep, deeper than a "
-                  "notebook file can be read back; the file keeps its old content.")
-            .arg(nativePath)
-            .arg(TreeFileReader::MaxDepth);
+        throw FileError(tr("Cannot write file \"%1\". Its nodes are nested more than %2 levels deep, deeper than a "
+                           "notebook file can be read back; the file keeps its old content.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(TreeFileReader::MaxDepth));
     }
-    const QByteArray data = TreeFileWriter::writeTree(*tree.root());
-    // NOTE: unbuffered, and written in a loop. A write that stops short (full disk, file
-    // size limit) sets no error; only the next one fails with the system's reason. A
-    // buffered write that stops short while the file is committed is not even noticed:
-    // the shortened file would replace the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return tr("Cannot create file \"%1\". %2").arg(nativePath, file.errorString());
-    for (qsizetype written = 0; written < data.size();) {
-        const qint64 n = file.write(data.constData() + written, data.size() - written);
-        if (n <= 0) {
-            const int reason = errno;
-            return tr("Cannot write file \"%1\". %2")
-                .arg(nativePath, file.error() != QFileDevice::NoError ? file.errorString()
-                                                                       : QString::fromLocal8Bit(std::strerror(reason)));
-        }
-        written += qsizetype(n);
-    }
-    if (!file.commit())
-        return tr("Cannot write file \"%1\". %2").arg(nativePath, file.errorString());
-    return {};
+    // Its messages are the notebook files' own: "Cannot create file ..." or "Cannot write
+    // file ...", with the path and the system's reason.
+    writeFileAtomically(path, TreeFileWriter::writeTree(*tree.root()));
 }

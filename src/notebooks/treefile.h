@@ -21,8 +21,8 @@ public:
 
     // Replaces the tree's content by the file's as soon as the file could be read.
     static LoadResult load(NodeTree &tree, const QString &path);
-    // Writes the whole tree, replacing the file atomically. Returns an error text with the
-    // path and the system's reason, or an empty text on success; on failure the file keeps
-    // its old content. A tree nested deeper than the reader takes is not written.
-    static QString save(const NodeTree &tree, const QString &path);
+    // Writes the whole tree, replacing the file atomically. Throws FileError with the path
+    // and the system's reason; then the file keeps its old content. A tree nested deeper
+    // than the reader takes is not written.
+    static void save(const NodeTree &tree, const QString &path);
 };

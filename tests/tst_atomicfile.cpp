@@ -1,0 +1,208 @@
+// Replacing a file in one step: the writer every file of the program folder is saved with,
+// and the settings file and its backup, which are written through it.
+
+#include "app/inifile.h"
+#include "common/atomicfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList filesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Lowers the size limit for files this process writes, so that writes past it fail with
+// EFBIG (as on a full disk, and also for root) instead of ending the process; restores both
+// on destruction.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_ok = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_ok)
+            setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+// What a failing save in failureKeepsTheOldFile goes through.
+enum class Saver {
+    Writer,        // writeFileAtomically itself
+    Settings,      // IniFile::save writing the settings file
+    SettingsBackup // IniFile::save keeping the original as vexilor.ini.bak first
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Saver)
+
+class TestAtomicFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheWholeContent_data();
+    void writesTheWholeContent();
+    void failureKeepsTheOldFile_data();
+    void failureKeepsTheOldFile();
+    void fileThatCannotBeCreated();
+};
+
+void TestAtomicFile::writesTheWholeContent_data()
+{
+    QTest::addColumn<QByteArray>("old"); // null: no file there yet
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("new file") << QByteArray() << QByteArray("[General]\r\nOrderBy=2\r\n");
+    QTest::newRow("shorter than the old file")
+        << QByteArray(5000, 'o') << QByteArray("short");
+    QTest::newRow("empty") << QByteArray("old content") << QByteArray("");
+    QByteArray large(3 * 1024 * 1024 + 7, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7919 % 251);
+    QTest::newRow("several megabytes") << QByteArray("old content") << large;
+}
+
+void TestAtomicFile::writesTheWholeContent()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("notes.dat"));
+    if (!old.isNull())
+        writeFile(path, old);
+    QVERIFY_THROWS_NO_EXCEPTION(writeFileAtomically(path, bytes));
+    QCOMPARE(readFile(path), bytes);
+    QCOMPARE(filesIn(dir), QStringList{"notes.dat"});
+}
+
+void TestAtomicFile::failureKeepsTheOldFile_data()
+{
+    QTest::addColumn<Saver>("saver");
+    QTest::addColumn<int>("size");  // about the bytes the save writes (or backs up)
+    QTest::addColumn<int>("limit"); // the file size limit while it writes them
+
+    // Contents smaller than a file device's write buffer, and much larger ones.
+    QTest::newRow("writer, small") << Saver::Writer << 1000 << 600;
+    QTest::newRow("writer, large") << Saver::Writer << 200000 << 16384;
+    QTest::newRow("settings file, small") << Saver::Settings << 1000 << 600;
+    QTest::newRow("settings file, large") << Saver::Settings << 80000 << 16384;
+    QTest::newRow("settings backup, small") << Saver::SettingsBackup << 1000 << 600;
+    QTest::newRow("settings backup, large") << Saver::SettingsBackup << 80000 << 16384;
+}
+
+void TestAtomicFile::failureKeepsTheOldFile()
+{
+    QFETCH(Saver, saver);
+    QFETCH(int, size);
+    QFETCH(int, limit);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("vexilor.ini"));
+    // The old file fits under the limit, except where its backup has to fail.
+    const QByteArray old = saver == Saver::SettingsBackup
+        ? "[General]\r\n; caf\xE9 " + QByteArray(size, 'y') + "\r\n"
+        : QByteArray("[General]\r\nOrderBy=2\r\n");
+    writeFile(path, old);
+    QVERIFY(old.size() > limit || saver != Saver::SettingsBackup);
+
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("General"), QStringLiteral("fromWhom"), QString(size, QLatin1Char('x')));
+
+    QString message;
+    QString reason;
+    {
+        FileSizeLimit fileSizeLimit{rlim_t(limit)};
+        QVERIFY(fileSizeLimit.ok());
+        try {
+            if (saver == Saver::Writer)
+                writeFileAtomically(path, QByteArray(size, 'n'));
+            else
+                ini.save();
+        } catch (const AtomicWriteError &e) {
+            message = e.message();
+            reason = e.reason();
+        } catch (const FileError &e) {
+            message = e.message();
+        }
+    }
+
+    const QString systemReason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    switch (saver) {
+    case Saver::Writer:
+        QCOMPARE(reason, systemReason);
+        QCOMPARE(message, QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(path), systemReason));
+        break;
+    case Saver::Settings:
+        QCOMPARE(message, QStringLiteral("Cannot write %1: %2").arg(path, systemReason));
+        break;
+    case Saver::SettingsBackup:
+        QCOMPARE(message, QStringLiteral("Cannot keep the original of %1 as %2 (%3); it was left unchanged")
+                              .arg(path, ini.backupPath(), systemReason));
+        break;
+    }
+    QCOMPARE(readFile(path), old);
+    // Neither a temporary file nor a cut-off backup is left behind.
+    QCOMPARE(filesIn(dir), QStringList{"vexilor.ini"});
+}
+
+void TestAtomicFile::fileThatCannotBeCreated()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("no/such/folder/notes.dat"));
+    try {
+        writeFileAtomically(path, "text");
+        QFAIL("a file in a missing folder was written");
+    } catch (const AtomicWriteError &e) {
+        QVERIFY(!e.reason().isEmpty());
+        QCOMPARE(e.message(), QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), e.reason()));
+    }
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("no"))));
+}
+
+QTEST_GUILESS_MAIN(TestAtomicFile)
+#include "tst_atomicfile.moc"
