@@ -880,6 +880,8 @@ void TestTreeCommands::loadForgetsHistory()
         QCOMPARE(second.history().count(), 1);
     }
     QCOMPARE(second.history().count(), 0);
+    second.undo(); // would reach the tree that is gone
+    QCOMPARE(dump(second), QStringLiteral("X(A) T"));
 }
 
 QTEST_MAIN(TestTreeCommands)
