@@ -82,9 +82,11 @@ struct NotebookFile
         NodeTree tree(NotebookKind::Link);
         buildNotebook(tree, NotebookNodes, 4);
         path = dir.filePath(QStringLiteral("bookmarks.go"));
-        const QString error = TreeFile::save(tree, path);
-        if (!error.isEmpty())
-            qFatal("%s", qPrintable(error));
+        try {
+            TreeFile::save(tree, path);
+        } catch (const FileError &e) {
+            qFatal("%s", qPrintable(e.message()));
+        }
         bytes = TreeFileWriter::writeTree(*tree.root());
     }
     QTemporaryDir dir;
@@ -126,9 +128,11 @@ void BM_TreeSaveFile(benchmark::State &state)
     TreeFile::load(tree, file.path);
     const QString path = file.dir.filePath(QStringLiteral("saved.go"));
     for (auto _ : state) {
-        const QString error = TreeFile::save(tree, path);
-        if (!error.isEmpty())
+        try {
+            TreeFile::save(tree, path);
+        } catch (const FileError &) {
             state.SkipWithError("save failed");
+        }
     }
     state.counters["nodes"] = tree.nodeCount();
 }
