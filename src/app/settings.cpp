@@ -204,6 +204,8 @@ struct LaunchDateValue {};
 using KeyValue =
     std::variant<TextValue, BoolValue, IntValue, ColourValue, TimeMarkValue, LaunchDateValue>;
 
+enum class Reading { Read, NotRead };
+
 // One key of the file. loadSettings and SaveSetup both walk the one table of these, so a key
 // cannot be read and then forgotten by the save, or the reverse.
 struct SettingsKey
@@ -211,8 +213,8 @@ struct SettingsKey
     QString section;
     QString name;
     KeyValue value;
-    bool read = true;  // false: written from memory only, never read
     int saveOrder = 0; // place among the keys SaveSetup writes, from 1; 0: not written at shut-down
+    Reading reading = Reading::Read; // NotRead: only written, from memory
 };
 
 // In the order loadSettings reads the keys, which is also the order of the notes about
@@ -247,57 +249,57 @@ const std::vector<SettingsKey> &keyTable()
             {kColors, QStringLiteral("MuteStateCol"), ColourValue{&S::MuteStateCol}},
             {kColors, QStringLiteral("UndoneStateCol"), ColourValue{&S::UndoneStateCol}},
 
-            {kSounds, QStringLiteral("fEnableSounds"), BoolValue{&S::fEnableSounds}, true, 3},
-            {kSounds, QStringLiteral("fStartUpSnd"), BoolValue{&S::fStartUpSnd}, true, 4},
-            {kSounds, QStringLiteral("fRemindSnd"), BoolValue{&S::fRemindSnd}, true, 5},
-            {kSounds, QStringLiteral("fTickSnd00"), BoolValue{&S::fTickSnd00}, true, 6},
-            {kSounds, QStringLiteral("fTickSnd15"), BoolValue{&S::fTickSnd15}, true, 7},
-            {kSounds, QStringLiteral("fTickSnd30"), BoolValue{&S::fTickSnd30}, true, 8},
-            {kSounds, QStringLiteral("fTickSnd45"), BoolValue{&S::fTickSnd45}, true, 9},
+            {kSounds, QStringLiteral("fEnableSounds"), BoolValue{&S::fEnableSounds}, 3},
+            {kSounds, QStringLiteral("fStartUpSnd"), BoolValue{&S::fStartUpSnd}, 4},
+            {kSounds, QStringLiteral("fRemindSnd"), BoolValue{&S::fRemindSnd}, 5},
+            {kSounds, QStringLiteral("fTickSnd00"), BoolValue{&S::fTickSnd00}, 6},
+            {kSounds, QStringLiteral("fTickSnd15"), BoolValue{&S::fTickSnd15}, 7},
+            {kSounds, QStringLiteral("fTickSnd30"), BoolValue{&S::fTickSnd30}, 8},
+            {kSounds, QStringLiteral("fTickSnd45"), BoolValue{&S::fTickSnd45}, 9},
 
             {kGeneral, QStringLiteral("fAnalyzeCalendar"), BoolValue{&S::fAnalyzeCalendar}},
             {kGeneral, QStringLiteral("fAnalyzeContacts"), BoolValue{&S::fAnalyzeContacts}},
 
-            {kFilter, QStringLiteral("fHideDone"), BoolValue{&S::fHideDone}, true, 10},
-            {kFilter, QStringLiteral("fHideUndone"), BoolValue{&S::fHideUndone}, true, 11},
-            {kFilter, QStringLiteral("fHideMute"), BoolValue{&S::fHideMute}, true, 12},
-            {kFilter, QStringLiteral("fHideNormalState"), BoolValue{&S::fHideNormalState}, true, 13},
-            {kFilter, QStringLiteral("fHideJokes"), BoolValue{&S::fHideJokes}, true, 14},
-            {kFilter, QStringLiteral("fHideReminders"), BoolValue{&S::fHideReminders}, true, 15},
-            {kFilter, QStringLiteral("fHideTips"), BoolValue{&S::fHideTips}, true, 16},
-            {kFilter, QStringLiteral("fHideLow"), BoolValue{&S::fHideLow}, true, 20},
+            {kFilter, QStringLiteral("fHideDone"), BoolValue{&S::fHideDone}, 10},
+            {kFilter, QStringLiteral("fHideUndone"), BoolValue{&S::fHideUndone}, 11},
+            {kFilter, QStringLiteral("fHideMute"), BoolValue{&S::fHideMute}, 12},
+            {kFilter, QStringLiteral("fHideNormalState"), BoolValue{&S::fHideNormalState}, 13},
+            {kFilter, QStringLiteral("fHideJokes"), BoolValue{&S::fHideJokes}, 14},
+            {kFilter, QStringLiteral("fHideReminders"), BoolValue{&S::fHideReminders}, 15},
+            {kFilter, QStringLiteral("fHideTips"), BoolValue{&S::fHideTips}, 16},
+            {kFilter, QStringLiteral("fHideLow"), BoolValue{&S::fHideLow}, 20},
 
-            {kGeneral, QStringLiteral("fClearBlockNoteOnStartUp"), BoolValue{&S::fClearBlockNoteOnStartUp}, true, 17},
-            {kGeneral, QStringLiteral("fClearMessagePadOnStartUp"), BoolValue{&S::fClearMessagePadOnStartUp}, true, 18},
+            {kGeneral, QStringLiteral("fClearBlockNoteOnStartUp"), BoolValue{&S::fClearBlockNoteOnStartUp}, 17},
+            {kGeneral, QStringLiteral("fClearMessagePadOnStartUp"), BoolValue{&S::fClearMessagePadOnStartUp}, 18},
             {kGeneral, QStringLiteral("fShiftMutedTasks"), BoolValue{&S::fShiftMutedTasks}},
             {kGeneral, QStringLiteral("fMuteExpiredTasks"), BoolValue{&S::fMuteExpiredTasks}},
-            {kGeneral, QStringLiteral("fEasyMode"), BoolValue{&S::fEasyMode}, true, 19},
+            {kGeneral, QStringLiteral("fEasyMode"), BoolValue{&S::fEasyMode}, 19},
             {kGeneral, QStringLiteral("fInsertTimeMarks"), BoolValue{&S::fInsertTimeMarks}},
             {kGeneral, QStringLiteral("fromWhom"), TextValue{&S::fromWhom}},
 
             // showProperties and TabSheetNum go back as read (or as they fell back).
-            {kMainWindow, QStringLiteral("showProperties"), BoolValue{&S::showProperties}, true, 1},
-            {kMainWindow, QStringLiteral("TabSheetNum"), IntValue{&S::TabSheetNum}, true, 2},
-            {kMainWindow, QStringLiteral("MessagePadVisible"), BoolValue{&S::MessagePadVisible}, true, 26},
+            {kMainWindow, QStringLiteral("showProperties"), BoolValue{&S::showProperties}, 1},
+            {kMainWindow, QStringLiteral("TabSheetNum"), IntValue{&S::TabSheetNum}, 2},
+            {kMainWindow, QStringLiteral("MessagePadVisible"), BoolValue{&S::MessagePadVisible}, 26},
 
-            {kGeneral, QStringLiteral("iLanguage"), IntValue{&S::iLanguage, 0, kLastLanguage}, true, 21},
-            {kInet, QStringLiteral("sEngine"), TextValue{&S::sEngine}, true, 23},
+            {kGeneral, QStringLiteral("iLanguage"), IntValue{&S::iLanguage, 0, kLastLanguage}, 21},
+            {kInet, QStringLiteral("sEngine"), TextValue{&S::sEngine}, 23},
             {kGeneral, QStringLiteral("DayFolderBase"), TextValue{&S::DayFolderBase}},
-            {kGeneral, QStringLiteral("OrderBy"), IntValue{&S::OrderBy, 1, int(OrderModes.size())}, true, 22},
+            {kGeneral, QStringLiteral("OrderBy"), IntValue{&S::OrderBy, 1, int(OrderModes.size())}, 22},
             {kGeneral, QStringLiteral("fAutoRemind"), BoolValue{&S::fAutoRemind}},
             {kGeneral, QStringLiteral("fAutoDeleteDoneTasks"), BoolValue{&S::fAutoDeleteDoneTasks}},
 
-            {kInterface, QStringLiteral("fTasksGridHLines"), BoolValue{&S::fTasksGridHLines}, true, 27},
-            {kInterface, QStringLiteral("fTasksGridVLines"), BoolValue{&S::fTasksGridVLines}, true, 28},
+            {kInterface, QStringLiteral("fTasksGridHLines"), BoolValue{&S::fTasksGridHLines}, 27},
+            {kInterface, QStringLiteral("fTasksGridVLines"), BoolValue{&S::fTasksGridVLines}, 28},
 
-            {kGeneral, kLastLaunchDate, LaunchDateValue{}, true, 24},
+            {kGeneral, kLastLaunchDate, LaunchDateValue{}, 24},
         };
         for (int hour = 0; hour < 24; ++hour)
             keys.push_back({kInterface, timeMarkKey(hour), TimeMarkValue{hour}});
-        // The message pad writes runCount back when it counts the run.
+        // Not written at shut-down: the message pad keeps runCount up to date.
         keys.push_back({kGeneral, QStringLiteral("runCount"), IntValue{&S::runCount, 0}});
         // The check mark of "Properties...", which starts from showProperties.
-        keys.push_back({kMainWindow, QStringLiteral("PropertyPanel"), BoolValue{&S::PropertyPanel}, false, 25});
+        keys.push_back({kMainWindow, QStringLiteral("PropertyPanel"), BoolValue{&S::PropertyPanel}, 25, Reading::NotRead});
         return keys;
     }();
     return table;
@@ -390,7 +392,7 @@ void loadSettings(Settings &s, const QString &iniPath, const QDate &today)
     const Reader r(ini, fileName, s);
 
     for (const SettingsKey &key : keyTable()) {
-        if (!key.read)
+        if (key.reading == Reading::NotRead)
             continue;
         const QString &sec = key.section;
         const QString &name = key.name;
