@@ -85,8 +85,8 @@ public:
     // The history, for the Undo and Redo actions' texts and enabled states. Only undo(),
     // redo(), execute(), replaceContent() and clearHistory() move it.
     const QUndoStack &history() const { return m_history; }
-    // Takes back the newest step, or does the next undone one again; nothing when there is
-    // none. Never throws.
+    // undo() takes back the newest step, redo() does the last step taken back again;
+    // neither does anything without such a step, and neither throws.
     void undo();
     void redo();
     void clearHistory();
