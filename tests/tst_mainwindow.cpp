@@ -4,6 +4,7 @@
 
 #include "app/inifile.h"
 #include "store/dmydate.h"
+#include "notebooks/nodecommands.h"
 #include "platform/dummy/dummyplatform.h"
 #include "ui/mainwindow.h"
 #include "ui/monthcalendar.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,6 +170,27 @@ private slots:
         QTest::keyClick(window.grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(list.count(), 1);
         QCOMPARE(window.grid()->model()->rowCount(), 1);
+    }
+
+    // Each notebook's menu starts with its tree's Undo and Redo (Goals: the goal tree shown);
+    // a fresh notebook has nothing to undo.
+    void notebookMenusStartWithUndoAndRedo()
+    {
+        WindowFixture f;
+        auto *links = f.window.findChild<QMenu *>(QStringLiteral("mLinks"));
+        QCOMPARE(links->actions().value(0)->objectName(), QStringLiteral("mUndoLinksTree"));
+        QCOMPARE(links->actions().value(1)->objectName(), QStringLiteral("mRedoLinksTree"));
+        QVERIFY(!links->actions()[0]->isEnabled());
+        AddNodeTo(f.window.frame().notebooks().tree(TreeId::Links), 0);
+        QVERIFY(links->actions()[0]->isEnabled());
+        QCOMPARE(links->actions()[0]->text(), QStringLiteral("Undo Add Node"));
+
+        auto *goals = f.window.findChild<QMenu *>(QStringLiteral("mGoals"));
+        f.window.findChild<QTabWidget *>(QStringLiteral("GoalPages"))->setCurrentIndex(1);
+        QMetaObject::invokeMethod(goals, "aboutToShow");
+        QCOMPARE(goals->actions().size(), 2);
+        QCOMPARE(goals->actions()[0]->objectName(), QStringLiteral("mUndoGoal2Tree"));
+        QCOMPARE(goals->actions()[1]->objectName(), QStringLiteral("mRedoGoal2Tree"));
     }
 
     void modelFollowsTheList()

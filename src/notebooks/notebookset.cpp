@@ -36,6 +36,7 @@ NotebookSet::NotebookSet()
     for (const TreeSpec &treeInfo : TreeSpec::all()) {
         auto tree = std::make_unique<NodeTree>(treeInfo.kind, QString::fromLatin1(treeInfo.objectName), treeInfo.dropGroup);
         AddNodeTo(*tree, 0);
+        tree->clearHistory(); // the blank node is where a notebook starts, not a user's step
         m_trees[size_t(treeInfo.id)] = std::move(tree);
     }
 }

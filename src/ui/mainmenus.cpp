@@ -2,9 +2,12 @@
 #include "ui/mainwindow.h"
 
 #include "ui/taskactions.h"
+#include "ui/treeset.h"
+#include "ui/treeview.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
+#include <QTabWidget>
 
 QMenu *MainWindow::addTopMenu(const QString &objectName, const QString &caption)
 {
@@ -36,11 +39,11 @@ void MainWindow::buildMenus()
     QMenu *view = addTopMenu(QStringLiteral("mView"), tr("View"));
     QMenu *tasks = addTopMenu(QStringLiteral("Task1"), tr("Tasks"));
     addTopMenu(QStringLiteral("mTextboard"), tr("Textboard"));
-    addTopMenu(QStringLiteral("mGoals"), tr("Goals"));
-    addTopMenu(QStringLiteral("mLinks"), tr("Links"));
-    addTopMenu(QStringLiteral("mContacts"), tr("Contacts"));
-    addTopMenu(QStringLiteral("mCalendar"), tr("Calendar"));
-    addTopMenu(QStringLiteral("mPhrases"), tr("Phrases"));
+    QMenu *goals = addTopMenu(QStringLiteral("mGoals"), tr("Goals"));
+    QMenu *links = addTopMenu(QStringLiteral("mLinks"), tr("Links"));
+    QMenu *contacts = addTopMenu(QStringLiteral("mContacts"), tr("Contacts"));
+    QMenu *calendar = addTopMenu(QStringLiteral("mCalendar"), tr("Calendar"));
+    QMenu *phrases = addTopMenu(QStringLiteral("mPhrases"), tr("Phrases"));
     QMenu *service = addTopMenu(QStringLiteral("Service1"), tr("Service"));
     addTopMenu(QStringLiteral("mHelp"), tr("Help"));
 
@@ -88,6 +91,26 @@ void MainWindow::buildMenus()
     tasks->addAction(m_taskActions->properties);
     tasks->addAction(m_taskActions->rotatePriority);
     tasks->addAction(m_taskActions->rotateState);
+
+    // Each notebook's menu starts with its tree's Undo and Redo; the Goals menu with those
+    // of the goal tree on the page shown when it opens.
+    const std::pair<QMenu *, TreeId> notebookMenus[] = {
+        {links, TreeId::Links}, {contacts, TreeId::Contacts}, {calendar, TreeId::Calendar}, {phrases, TreeId::Phrases}};
+    for (const auto &[menu, id] : notebookMenus) {
+        menu->addAction(m_trees->view(id)->undoAction());
+        menu->addAction(m_trees->view(id)->redoAction());
+    }
+    connect(goals, &QMenu::aboutToShow, this, [this, goals] {
+        const auto current = TreeId(int(TreeId::Goal) + std::max(0, m_goalPages->currentIndex()));
+        const QList<QAction *> items = goals->actions();
+        for (int i = 0; i < 2 && i < items.size(); ++i)
+            goals->removeAction(items[i]);
+        QAction *first = goals->actions().value(0, nullptr);
+        goals->insertAction(first, m_trees->view(current)->undoAction());
+        goals->insertAction(first, m_trees->view(current)->redoAction());
+    });
+    goals->addAction(m_trees->view(TreeId::Goal)->undoAction());
+    goals->addAction(m_trees->view(TreeId::Goal)->redoAction());
 
     // Service > Language
     QMenu *language = addSubmenu(service, QStringLiteral("Language1"), tr("Language"));
