@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include "app/frameview.h"
+#include "app/guard.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "store/dmydate.h"
@@ -49,15 +50,7 @@ Frame::~Frame() = default;
 
 bool Frame::guarded(const std::function<void()> &step)
 {
-    try {
-        step();
-        return true;
-    } catch (const VexError &e) {
-        m_prompter.error(e.message());
-    } catch (const std::exception &e) {
-        m_prompter.error(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    return runGuarded(m_prompter, step);
 }
 
 void Frame::runStep(const std::function<void()> &step)

@@ -1,6 +1,6 @@
 #include "ui/treeview.h"
 
-#include "common/vexerror.h"
+#include "app/guard.h"
 #include "notebooks/nodetree.h"
 #include "notebooks/notebookkind.h"
 #include "notebooks/treeclipboarddata.h"
@@ -215,13 +215,7 @@ void TreeView::currentChanged(const QModelIndex &current, const QModelIndex &pre
 bool TreeView::runCommand(const std::function<void()> &command)
 {
     // Commands run inside event handlers: nothing may throw out of them.
-    try {
-        command();
-        return true;
-    } catch (const VexError &e) {
-        m_prompter.error(e.message());
-        return false;
-    }
+    return runGuarded(m_prompter, command);
 }
 
 void TreeView::insertNode()
