@@ -1,6 +1,7 @@
 // Replacing a file in one step: the writer every file of the program folder is saved with,
 // and the settings file and its backup, which are written through it.
 
+#include "testfiles.h"
 #include "filesizelimit.h"
 #include "app/inifile.h"
 #include "common/atomicfile.h"
@@ -16,18 +17,7 @@
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QStringList filesIn(const QTemporaryDir &dir)
 {

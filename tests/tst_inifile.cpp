@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "app/inifile.h"
 #include "common/vexerror.h"
 
@@ -14,12 +15,6 @@ const QByteArray kCp1251File = "[\xCC\xE5\xED\xFE]\r\n"
                                "\xD4\xE0\xE9\xEB=\xD4\xE0\xE9\xEB \xE8 \xE2\xFB\xF5\xEE\xE4\r\n"
                                "; \xEA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\r\n";
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The message of the FileError that save() throws; empty when it throws none.
 QString saveFailure(const IniFile &ini)
@@ -32,10 +27,10 @@ QString saveFailure(const IniFile &ini)
     return {};
 }
 
-QByteArray readFile(const QString &path)
+// A missing file reads as "<missing>", so that it never passes for an empty one.
+QByteArray readOrMissing(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return QFile::exists(path) ? readFile(path) : QByteArray("<missing>");
 }
 
 } // namespace
@@ -306,11 +301,11 @@ void TestIniFile::saveKeepsTheBytesOfLinesItDoesNotWrite()
     QVERIFY(!QFile::exists(backupPath)); // reading alone leaves no trace
     QVERIFY_THROWS_NO_EXCEPTION(ini.save());
 
-    QCOMPARE(readFile(path), after);
+    QCOMPARE(readOrMissing(path), after);
     QCOMPARE(IniFile(path).readString(section, key), value);
     QCOMPARE(QFile::exists(backupPath), backup);
     if (backup)
-        QCOMPARE(readFile(backupPath), before);
+        QCOMPARE(readOrMissing(backupPath), before);
 }
 
 void TestIniFile::laterSavesKeepTheFirstBackup()
@@ -328,8 +323,8 @@ void TestIniFile::laterSavesKeepTheFirstBackup()
     QVERIFY(first.writeString(QStringLiteral("Inet"), QStringLiteral("sEngine"),
                               QStringLiteral("Пётр")));
     QVERIFY_THROWS_NO_EXCEPTION(first.save());
-    QCOMPARE(readFile(path), QByteArray("[Inet]\r\nsEngine=Пётр\r\n; caf\xE9\r\n"));
-    QCOMPARE(readFile(backupPath), original);
+    QCOMPARE(readOrMissing(path), QByteArray("[Inet]\r\nsEngine=Пётр\r\n; caf\xE9\r\n"));
+    QCOMPARE(readOrMissing(backupPath), original);
 
     // The next run still finds the kept comment that is not UTF-8; the backup it would make
     // now would hold an already converted file, so the first one stays.
@@ -337,7 +332,7 @@ void TestIniFile::laterSavesKeepTheFirstBackup()
     QVERIFY(second.writeString(QStringLiteral("General"), QStringLiteral("OrderBy"),
                                QStringLiteral("2")));
     QVERIFY_THROWS_NO_EXCEPTION(second.save());
-    QCOMPARE(readFile(backupPath), original);
+    QCOMPARE(readOrMissing(backupPath), original);
 }
 
 void TestIniFile::missingFileReadsEmptyAndSaveCreatesIt()

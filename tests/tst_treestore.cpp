@@ -1,6 +1,7 @@
 // The seven notebook files: start-up loading and shut-down saving in their order from
 // and to the program folder, load errors, and keeping a notebook that failed to load.
 
+#include "testfiles.h"
 #include "filesizelimit.h"
 #include "fakes.h"
 #include "common/vexerror.h"
@@ -27,18 +28,7 @@ namespace {
 const QStringList FileOrder{"goals.dat", "goals2.dat", "goals3.dat", "bookmarks.go",
                             "contacts.co", "calendar.clnd", "phrases.phr"};
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The seven trees in order, each failure noted as the frame shows it, as start-up and
 // shut-down run them.

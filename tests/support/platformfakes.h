@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/dummy/dummyclipboard.h"
 #include "platform/hotkeybackend.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
 #include "platform/soundplayer.h"
-#include "platform/systemclipboard.h"
 
 #include <QList>
-#include <QMimeData>
 #include <QStringList>
 
 #include <memory>
@@ -15,35 +14,27 @@
 // Recording fakes of the outside world: a test sets them up, runs the logic and reads
 // exactly what would have happened on a desktop.
 
-// A clipboard in memory.
-class RecordingClipboard final : public SystemClipboard
+// A clipboard in memory that counts how often its content was replaced.
+class RecordingClipboard final : public DummyClipboard
 {
 public:
-    bool hasText() const override { return m_data && m_data->hasText(); }
-    QString text() const override { return m_data ? m_data->text() : QString(); }
     void setText(const QString &text) override
     {
-        auto data = std::make_unique<QMimeData>();
-        data->setText(text);
-        m_data = std::move(data);
+        DummyClipboard::setText(text);
         ++changes;
     }
-    const QMimeData *mimeData() const override { return m_data.get(); }
     void setMimeData(QMimeData *data) override
     {
-        m_data.reset(data);
+        DummyClipboard::setMimeData(data);
         ++changes;
     }
     void clear() override
     {
-        m_data.reset();
+        DummyClipboard::clear();
         ++changes;
     }
 
     int changes = 0;
-
-private:
-    std::unique_ptr<QMimeData> m_data;
 };
 
 class RecordingSoundPlayer final : public SoundPlayer

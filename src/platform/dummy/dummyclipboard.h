@@ -8,7 +8,7 @@
 
 // A clipboard of the program's own: what it is given stays in memory and no other program
 // sees it.
-class DummyClipboard final : public SystemClipboard
+class DummyClipboard : public SystemClipboard
 {
 public:
     bool hasText() const override { return m_data && m_data->hasText(); }
