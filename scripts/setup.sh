@@ -10,8 +10,9 @@ PACKAGES=(
   libxcb1-dev libxcb-keysyms1-dev
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  # Sounds: the player runs aplay.
-  alsa-utils
+  # Sounds: QSoundEffect of Qt Multimedia; it reaches the desktop's sound server through
+  # libpulse0, which libqt6multimedia6 brings along.
+  qt6-multimedia-dev
   # Fuzz targets: clang, libFuzzer (-fsanitize=fuzzer; only recommended by clang, so named
   # here), xxd for the seed files. The sanitizer suite uses g++'s own libasan/libubsan.
   clang libclang-rt-14-dev xxd

@@ -2,16 +2,18 @@
 #include "platform/platform.h"
 
 #ifdef VEX_PLATFORM_QT
-#include "platform/qt/processsoundplayer.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qtnotifier.h"
 #include "platform/qt/qtshell.h"
+#include "platform/qt/soundeffectplayer.h"
+#include "sounds/programsounds.h"
+#include "sounds/wavfile.h"
 
+#include <QSoundEffect>
 #include <QSystemTrayIcon>
 #endif
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -21,8 +23,6 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <csignal>
-#include <memory>
 
 namespace {
 
@@ -45,10 +45,12 @@ QByteArray riff(const QByteArray &chunks)
     return chunk("RIFF", "WAVE" + chunks);
 }
 
-// 8 kHz, mono, 8 bit PCM.
-QByteArray formatChunk()
+// 8 kHz PCM: by default mono, 8 bit.
+QByteArray formatChunk(const char *encoding = "0100", const char *channels = "0100",
+                       const char *bits = "0800")
 {
-    return chunk("fmt ", QByteArray::fromHex("0100" "0100" "401f0000" "401f0000" "0100" "0800"));
+    return chunk("fmt ", QByteArray::fromHex(QByteArray(encoding) + channels + "401f0000"
+                                             + "401f0000" + "0100" + bits));
 }
 
 QByteArray soundData()
@@ -62,26 +64,19 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-qint64 pidIn(const QString &path)
+// One of the program's own sounds as the build writes it.
+QByteArray programSoundFile(const QString &fileName)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    for (const ProgramSound &sound : programSounds()) {
+        if (sound.fileName == fileName)
+            return waveFile(sound.samples, ProgramSoundRate);
+    }
+    return {};
 }
 
-// The process id the stand-in player left beside the sound, once it has started (0: never).
-qint64 startedPlayer(const QString &sound)
+QList<QSoundEffect *> effectsOf(const SoundEffectPlayer &player)
 {
-    QDeadlineTimer deadline(10000);
-    qint64 pid = 0;
-    while ((pid = pidIn(sound + QStringLiteral(".pid"))) <= 0 && !deadline.hasExpired())
-        QTest::qWait(10);
-    return pid;
-}
-
-// Whether the process exists, a zombie included: a player that was stopped must be reaped.
-bool processExists(qint64 pid)
-{
-    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+    return player.findChildren<QSoundEffect *>();
 }
 
 #endif
@@ -113,6 +108,7 @@ private slots:
     void notifierClickIsThePlainClick();
     void soundRefusesWhatItCannotPlay_data();
     void soundRefusesWhatItCannotPlay();
+    void soundIgnoresMissingFiles();
     void soundPlaysOneAtATime();
 #endif
 };
@@ -309,89 +305,96 @@ void TestPlatform::notifierClickIsThePlainClick()
 
 void TestPlatform::soundRefusesWhatItCannotPlay_data()
 {
-    QTest::addColumn<QByteArray>("content"); // null: no file
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("content");
 
-    const QString sh = QStringLiteral("/bin/sh");
-    const QByteArray wave = riff(formatChunk() + soundData());
-    QTest::newRow("missing file") << QByteArray() << sh << int(ProcessSoundPlayer::FileNotReadable);
-    QTest::newRow("empty file") << QByteArray("") << sh << int(ProcessSoundPlayer::NotWaveFile);
-    QTest::newRow("text file") << QByteArray("Attention! Yet another hour passed") << sh
-                               << int(ProcessSoundPlayer::NotWaveFile);
-    QTest::newRow("no sound data") << riff(formatChunk()) << sh << int(ProcessSoundPlayer::NotWaveFile);
-    QTest::newRow("data before format") << riff(soundData() + formatChunk()) << sh
-                                        << int(ProcessSoundPlayer::NotWaveFile);
-    QTest::newRow("short format") << riff(chunk("fmt ", "0100") + soundData()) << sh
-                                  << int(ProcessSoundPlayer::NotWaveFile);
-    QTest::newRow("chunk past the end") << riff(chunk("LIST", QByteArray(20, 'x'))).left(30) << sh
-                                        << int(ProcessSoundPlayer::NotWaveFile);
-    QTest::newRow("no player program") << wave << QStringLiteral("/no/such/aplay")
-                                       << int(ProcessSoundPlayer::PlayerNotStarted);
+    QTest::newRow("empty file") << QByteArray("");
+    QTest::newRow("text file") << QByteArray("Attention! Yet another hour passed");
+    QTest::newRow("no sound data") << riff(formatChunk());
+    QTest::newRow("empty sound data") << riff(formatChunk() + chunk("data", ""));
+    QTest::newRow("data before format") << riff(soundData() + formatChunk());
+    QTest::newRow("short format") << riff(chunk("fmt ", "0100") + soundData());
+    QTest::newRow("odd chunk before the data")
+        << riff(chunk("LIST", "INFOx") + formatChunk() + soundData());
+    QTest::newRow("chunk past the end") << riff(chunk("LIST", QByteArray(20, 'x'))).left(30);
+    QTest::newRow("32 bit") << riff(formatChunk("0100", "0100", "2000") + soundData());
+    QTest::newRow("float") << riff(formatChunk("0300", "0100", "2000") + soundData());
+    QTest::newRow("compressed") << riff(formatChunk("5500", "0100", "0000") + soundData());
+    QTest::newRow("six channels") << riff(formatChunk("0100", "0600", "1000") + soundData());
 }
 
 void TestPlatform::soundRefusesWhatItCannotPlay()
 {
     QFETCH(QByteArray, content);
-    QFETCH(QString, program);
-    QFETCH(int, code);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("ringing.wav"));
-    if (!content.isNull())
-        QVERIFY(writeFile(path, content));
+    QVERIFY(writeFile(path, content));
 
-    // A stand-in player that only leaves its process id beside the sound.
-    ProcessSoundPlayer player(program, {QStringLiteral("-c"),
-                                        QStringLiteral("echo $$ > \"$0.pid\"; exec sleep 30")});
+    SoundEffectPlayer player;
     try {
         player.play(path);
         QFAIL("play() accepted what it cannot play");
     } catch (const SoundError &error) {
-        QCOMPARE(error.code(), code);
-        QVERIFY2(error.message().startsWith(QStringLiteral("ErrorCode: %1\n").arg(code)),
-                 qPrintable(error.message()));
-        QVERIFY2(error.message().contains(code == ProcessSoundPlayer::PlayerNotStarted ? program : path),
-                 qPrintable(error.message()));
+        QCOMPARE(error.code(), int(SoundEffectPlayer::NotWaveFile));
+        QVERIFY2(error.message().startsWith(QStringLiteral("ErrorCode: 2\n")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(path), qPrintable(error.message()));
     }
-    QVERIFY(!QFile::exists(path + QStringLiteral(".pid")));
+    QVERIFY(effectsOf(player).isEmpty());
+}
+
+void TestPlatform::soundIgnoresMissingFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString done = dir.filePath(QStringLiteral("done.wav"));
+    QVERIFY(writeFile(done, programSoundFile(QStringLiteral("done.wav"))));
+
+    SoundEffectPlayer player;
+    player.play(QString());
+    player.play(dir.filePath(QStringLiteral("missing.wav")));
+    player.play(dir.path()); // a folder is no sound file either
+    QVERIFY(effectsOf(player).isEmpty());
+
+    // Nor does a missing file stop the sound before it.
+    player.play(done);
+    player.play(dir.filePath(QStringLiteral("missing.wav")));
+    player.play(QString());
+    const QList<QSoundEffect *> effects = effectsOf(player);
+    QCOMPARE(effects.size(), 1);
+    QCOMPARE(effects.first()->source(), QUrl::fromLocalFile(done));
 }
 
 void TestPlatform::soundPlaysOneAtATime()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString first = dir.filePath(QStringLiteral("done.wav"));
-    const QString second = dir.filePath(QStringLiteral("bigben.wav"));
-    QVERIFY(writeFile(first, riff(formatChunk() + soundData())));
-    // Chunks before and after the format, one of odd length, as editors write them.
-    QVERIFY(writeFile(second, riff(chunk("LIST", "INFOx") + formatChunk() + chunk("fact", "abcd")
-                                   + soundData())));
+    const QString first = dir.filePath(QStringLiteral("bigben.wav"));
+    const QString second = dir.filePath(QStringLiteral("stereo.wav"));
+    QVERIFY(writeFile(first, programSoundFile(QStringLiteral("bigben.wav"))));
+    // Chunks before and after the format, as editors write them.
+    QVERIFY(writeFile(second, riff(chunk("LIST", "INFOname") + formatChunk("0100", "0200", "1000")
+                                   + chunk("fact", "abcd") + soundData())));
 
-    auto player = std::make_unique<ProcessSoundPlayer>(
-        QStringLiteral("/bin/sh"),
-        QStringList{QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0.pid\"; exec sleep 30")});
+    // NOTE: with no audio device (the offscreen test run) the effect still decodes the file,
+    // so what is checked is that the decoder takes it; whether it is heard is not.
+    SoundEffectPlayer player;
+    player.play(first);
+    QCOMPARE(effectsOf(player).size(), 1);
+    QTRY_COMPARE(effectsOf(player).first()->status(), QSoundEffect::Ready);
 
-    player->play(first);
-    const qint64 firstPid = startedPlayer(first);
-    QVERIFY(processExists(firstPid));
+    player.play(second);
+    QList<QSoundEffect *> effects = effectsOf(player);
+    QCOMPARE(effects.size(), 1);
+    QCOMPARE(effects.first()->source(), QUrl::fromLocalFile(second));
+    QTRY_COMPARE(effects.first()->status(), QSoundEffect::Ready);
 
-    player->play(second);
-    QVERIFY(!processExists(firstPid));
-    const qint64 secondPid = startedPlayer(second);
-    QVERIFY(processExists(secondPid));
+    player.stop();
+    QVERIFY(effectsOf(player).isEmpty());
+    player.stop();
 
-    player->stop();
-    QVERIFY(!processExists(secondPid));
-    player->stop();
-
-    QFile::remove(first + QStringLiteral(".pid"));
-    player->play(first);
-    const qint64 againPid = startedPlayer(first);
-    QVERIFY(processExists(againPid));
-    player.reset();
-    QVERIFY(!processExists(againPid));
+    player.play(first);
+    QCOMPARE(effectsOf(player).size(), 1);
 }
 
 #endif
