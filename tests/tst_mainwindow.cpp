@@ -1,9 +1,11 @@
 #include "fakes.h"
+#include "platformfakes.h"
 #include "sqlitefile.h"
 #include "storefixture.h"
 
 #include "app/inifile.h"
 #include "store/dmydate.h"
+#include "store/refkey.h"
 #include "notebooks/nodecommands.h"
 #include "platform/dummy/dummyplatform.h"
 #include "ui/mainwindow.h"
@@ -191,6 +193,36 @@ private slots:
         QCOMPARE(goals->actions().size(), 2);
         QCOMPARE(goals->actions()[0]->objectName(), QStringLiteral("mUndoGoal2Tree"));
         QCOMPARE(goals->actions()[1]->objectName(), QStringLiteral("mRedoGoal2Tree"));
+    }
+
+    // The state buttons are the state actions: Terminate on three selected rows plays its
+    // sound once, before it keys the rows; the priority items key them too.
+    void stateButtonsPlayOneSoundAndKeyTheSelection()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("Sounds")));
+        QFile(folder + QStringLiteral("Sounds/done.wav")).open(QIODevice::WriteOnly);
+        FakeClock clock;
+        Platform platform = makeDummyPlatform();
+        auto *sound = new RecordingSoundPlayer;
+        platform.sound.reset(sound);
+        MainWindow window(folder, clock, platform);
+        window.create();
+        TaskList &list = window.frame().store().tasksQ();
+        for (int i = 0; i < 3; ++i) {
+            list.insert();
+            list.post();
+        }
+        window.grid()->selectAll();
+        QTest::mouseClick(window.findChild<QToolButton *>(QStringLiteral("DoneBtn")), Qt::LeftButton);
+        QCOMPARE(sound->played, QStringList{folder + QStringLiteral("Sounds/done.wav")});
+        QCOMPARE(window.frame().store().selectRows(QStringLiteral("select * from tasks where STATEKEY = '         1'")).size(),
+                 size_t(3));
+        QVERIFY(window.grid()->selectionModel()->selectedRows().isEmpty());
+        window.findChild<QAction *>(QStringLiteral("Highest1"))->trigger();
+        QCOMPARE(list.recordAt(list.currentIndex()).priorKey, PriorKey::Highest);
+        QCOMPARE(sound->played.size(), 1); // priorities are silent
     }
 
     void modelFollowsTheList()

@@ -1,8 +1,10 @@
 #include "sqlitefile.h"
 #include "storefixture.h"
 
+#include "store/refkey.h"
 #include "store/storeerror.h"
 #include "taskops/createedit.h"
+#include "taskops/stateprio.h"
 #include "taskops/taskcommands.h"
 
 #include <QSignalSpy>
@@ -202,6 +204,119 @@ private slots:
         QCOMPARE(inserted.size(), 0);
         f.commands->undo();
         QCOMPARE(resets.size(), 2);
+    }
+
+    // A state command writes its key, and PROCENT by the command, to one row.
+    void stateCommandOnOneRow_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("procent");
+        QTest::newRow("terminate") << int(Terminate) << StateKey::Done << "100.0";
+        QTest::newRow("undone") << int(Undone) << StateKey::Undone << "100.0";
+        QTest::newRow("clear") << int(ClearState) << QString() << "0.0";
+        QTest::newRow("mute keeps percent") << int(Mute) << StateKey::Mute << "40.0";
+        QTest::newRow("at work keeps percent") << int(AtWork) << StateKey::AtWork << "40.0";
+        QTest::newRow("prepare keeps percent") << int(Prepare) << StateKey::Prepare << "40.0";
+        QTest::newRow("delayed keeps percent") << int(Delayed) << StateKey::Delayed << "40.0";
+        QTest::newRow("delegated keeps percent") << int(Delegated) << StateKey::Delegated << "40.0";
+    }
+    void stateCommandOnOneRow()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, state);
+        QFETCH(QString, procent);
+        CommandFixture f;
+        f.addRow(QStringLiteral("insert into tasks (TASK, STATEKEY, PROCENT) values ('t', '         1', 40)"));
+        f.commands->run(QStringLiteral("State"), f.context(), [command](TaskStore &s, const TaskContext &c) {
+            return setTaskState(s, c, command);
+        });
+        QSqlQuery q(f.store->database());
+        QVERIFY(q.exec(QStringLiteral("select STATEKEY, quote(PROCENT) from tasks")) && q.next());
+        QCOMPARE(q.value(0).toString(), state);
+        QCOMPARE(q.value(1).toString(), procent);
+        f.commands->undo();
+        QVERIFY(q.exec(QStringLiteral("select STATEKEY, quote(PROCENT) from tasks")) && q.next());
+        QCOMPARE(q.value(0).toString(), StateKey::Done);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("40.0"));
+    }
+
+    // Hi on three selected rows keys all three, leaves the unselected current row alone and
+    // clears the selection; one undo step takes all three back.
+    void priorityOnSelectedRows()
+    {
+        CommandFixture f;
+        QList<qint64> rows;
+        for (int i = 0; i < 4; ++i)
+            rows << f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2026-03-11', '0%1:00', 'r%1')").arg(i));
+        f.list().gotoBookmark(rows[3]);
+        TaskContext context = f.context();
+        context.selected = {rows[0], rows[1], rows[2]};
+        const SelectionAfter after = f.commands->run(QStringLiteral("Hi"), context, [](TaskStore &s, const TaskContext &c) {
+            return setTaskPriority(s, c, Hi);
+        });
+        QVERIFY(after.selected.empty());
+        QCOMPARE(f.list().bookmark(), rows[3]);
+        QStringList keys;
+        for (const StoredTask &row : f.store->selectRows(QStringLiteral("select * from tasks order by TASK")))
+            keys << row.record.priorKey;
+        QCOMPARE(keys, (QStringList{PriorKey::Hi, PriorKey::Hi, PriorKey::Hi, QString()}));
+        f.commands->undo();
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks where PRIOR_KEY <> ''")).size(), size_t(0));
+    }
+
+    // The rotations walk their cycles on the current row; a key outside the cycle stays.
+    void rotationCycles_data()
+    {
+        QTest::addColumn<bool>("state");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("walk");
+        QTest::newRow("state from none") << true << QString()
+                                         << QStringList{StateKey::AtWork, StateKey::Mute, StateKey::Done, StateKey::Undone, QString()};
+        QTest::newRow("state delayed stays") << true << StateKey::Delayed << QStringList{StateKey::Delayed};
+        QTest::newRow("priority low") << false << PriorKey::Low << QStringList{PriorKey::QPrio, QString(), PriorKey::Highest};
+    }
+    void rotationCycles()
+    {
+        QFETCH(bool, state);
+        QFETCH(QString, start);
+        QFETCH(QStringList, walk);
+        CommandFixture f;
+        f.addRow(QStringLiteral("insert into tasks (TASK, %1) values ('r', '%2')").arg(state ? "STATEKEY" : "PRIOR_KEY", start));
+        for (const QString &expected : walk) {
+            f.commands->run(QStringLiteral("Rotate"), f.context(), state ? rotateState : rotatePriority);
+            const TaskRecord row = f.store->selectRows(QStringLiteral("select * from tasks"))[0].record;
+            QCOMPARE(state ? row.stateKey : row.priorKey, expected);
+        }
+    }
+
+    // Mute on an empty list creates one task, dated by the range and timed now.
+    void stateOnEmptyListCreatesATask()
+    {
+        CommandFixture f;
+        f.commands->run(QStringLiteral("Mute"), f.context(), [](TaskStore &s, const TaskContext &c) {
+            return setTaskState(s, c, Mute);
+        });
+        const auto rows = f.store->selectRows(QStringLiteral("select * from tasks"));
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].record.stateKey, StateKey::Mute);
+        QCOMPARE(rows[0].record.date, QDate(2026, 3, 11)); // the store's range: today
+        QCOMPARE(rows[0].record.time, QStringLiteral("14:30"));
+    }
+
+    // A row being edited keeps what was typed: the edit is posted before the command.
+    void pendingEditSurvivesAStateCommand()
+    {
+        CommandFixture f;
+        f.addRow(QStringLiteral("insert into tasks (TASK) values ('old')"));
+        f.list().edit();
+        f.list().setText(TaskField::Task, QStringLiteral("typed"));
+        f.commands->run(QStringLiteral("Terminate"), f.context(), [](TaskStore &s, const TaskContext &c) {
+            return setTaskState(s, c, Terminate);
+        });
+        const TaskRecord row = f.store->selectRows(QStringLiteral("select * from tasks"))[0].record;
+        QCOMPARE(row.task, QStringLiteral("typed"));
+        QCOMPARE(row.stateKey, StateKey::Done);
     }
 };
 

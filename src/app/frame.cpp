@@ -4,6 +4,7 @@
 #include "app/guard.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/soundplayer.h"
 #include "store/dmydate.h"
 #include "store/storeerror.h"
 
@@ -151,6 +152,16 @@ void Frame::close(CloseMode mode)
     guarded([&] { m_view.saveDayLog(); });
     if (m_prompter.collecting())
         writeShutdownErrors(m_prompter.takeCollected());
+}
+
+void Frame::playSound(const QString &file)
+{
+    if (!m_sound || file.isEmpty() || !m_settings.fEnableSounds || !m_settings.fStartUpSnd)
+        return;
+    const QString path = programFolder() + QStringLiteral("Sounds/") + file;
+    if (!QFile::exists(path))
+        return;
+    guarded([&] { m_sound->play(path); });
 }
 
 void Frame::loadNotebooks()

@@ -15,6 +15,7 @@
 class Clock;
 class FrameView;
 class Prompter;
+class SoundPlayer;
 
 // The program's frame: the order of the start-up steps and the setting that gates each,
 // the daily first run, the two-second tick, and shut-down. Owns the settings and the task
@@ -59,6 +60,12 @@ public:
     // Runs a step or a command; an error it raises is shown through prompter() and ends
     // it only. Returns whether it ran to its end.
     bool guarded(const std::function<void()> &step);
+
+    // The program's one sound player (the platform's); none: sounds are silent.
+    void setSoundPlayer(SoundPlayer *player) { m_sound = player; }
+    // Plays Sounds/<file> of the program folder while the sound settings allow it. An empty
+    // name or a missing file plays nothing and says nothing; a device error is shown.
+    void playSound(const QString &file);
 
     // The two-second tick: the clock check, then the reminder check.
     void tick();
@@ -108,6 +115,7 @@ private:
     FrameView &m_view;
     MessagePad m_pad;
     NotebookSet m_notebooks;
+    SoundPlayer *m_sound = nullptr;
     Settings m_settings;
     TaskStore m_store;
     TaskCommands m_taskCommands;

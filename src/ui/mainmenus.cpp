@@ -91,6 +91,12 @@ void MainWindow::buildMenus()
     tasks->addAction(m_taskActions->properties);
     tasks->addAction(m_taskActions->rotatePriority);
     tasks->addAction(m_taskActions->rotateState);
+    QMenu *state = addSubmenu(tasks, QStringLiteral("mState"), tr("State"));
+    for (int index : {Prepare, AtWork, Mute, Terminate, Undone, Delegated, Delayed})
+        state->addAction(m_taskActions->states[size_t(index)]);
+    QMenu *priority = addSubmenu(tasks, QStringLiteral("mPriority"), tr("Priority"));
+    for (int index : {Highest, Hi, Middle, Low, QPrio})
+        priority->addAction(m_taskActions->priorities[size_t(index)]);
 
     // Each notebook's menu starts with its tree's Undo and Redo; the Goals menu with those
     // of the goal tree on the page shown when it opens.

@@ -74,6 +74,7 @@ MainWindow::MainWindow(const QString &programFolder, const Clock &clock, Platfor
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("VexilorPro"));
     resize(800, 546);
+    m_frame->setSoundPlayer(m_platform.sound.get());
     buildLayout();
     buildMenus();
     buildTray();
@@ -128,14 +129,21 @@ QWidget *MainWindow::buildButtonColumn(QWidget *parent)
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(1);
     // The buttons that carry a command show that command's action.
-    const QHash<QByteArray, QAction *> commands{{"InsertBtn", m_taskActions->insert},
-                                               {"SaveBtn", m_taskActions->save}};
+    const TaskActions &a = *m_taskActions;
+    const QHash<QByteArray, QAction *> commands{
+        {"InsertBtn", a.insert}, {"SaveBtn", a.save},
+        {"PrepareBtn", a.states[Prepare]}, {"AtWorkBtn", a.states[AtWork]}, {"MuteBtn", a.states[Mute]},
+        {"DelayedBtn", a.states[Delayed]}, {"DoneBtn", a.states[Terminate]}, {"UndoneBtn", a.states[Undone]},
+        {"DelegatedBtn", a.states[Delegated]}, {"PrioHiBtn", a.priorities[Highest]},
+        {"Prio1Btn", a.priorities[Hi]}, {"Prio2Btn", a.priorities[Middle]},
+        {"Prio3Btn", a.priorities[Low]}, {"PrioQBtn", a.priorities[QPrio]}};
     for (const ColumnButton &b : kColumnButtons) {
         auto *button = new QToolButton(buttonColumn);
         const QIcon icon = glyphIcon(QString::fromLatin1(b.glyph), QColor::fromRgba(b.tile));
         if (QAction *action = commands.value(QByteArray(b.name))) {
             action->setIcon(icon);
             action->setIconVisibleInMenu(false);
+            action->setToolTip(tr(b.hint));
             button->setDefaultAction(action);
         }
         button->setObjectName(QString::fromLatin1(b.name));

@@ -2,6 +2,7 @@
 
 #include "app/frame.h"
 #include "taskops/createedit.h"
+#include "taskops/stateprio.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -59,6 +60,56 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
     updateHistoryItems();
 
     properties->setCheckable(true);
+    // ::rotateState is the command; rotateState alone would be the action of that name.
+    connect(rotateState, &QAction::triggered, this, [this, &commands] {
+        run([&] { return commands.run(tr("Rotate State"), context(), ::rotateState); });
+    });
+    connect(rotatePriority, &QAction::triggered, this, [this, &commands] {
+        run([&] { return commands.run(tr("Rotate Priority"), context(), ::rotatePriority); });
+    });
+
+    const struct { int index; const char *name; const char *caption; QKeySequence key; } stateItems[] = {
+        {AtWork, "AtWork1", QT_TR_NOOP("At Work"), QKeySequence(Qt::SHIFT | Qt::Key_F4)},
+        {Mute, "Mute1", QT_TR_NOOP("Mute"), QKeySequence(Qt::Key_F7)},
+        {Terminate, "Terminate1", QT_TR_NOOP("Terminate"), QKeySequence(Qt::Key_F8)},
+        {Undone, "Undone1", QT_TR_NOOP("Undone"), QKeySequence(Qt::CTRL | Qt::Key_F8)},
+        {Delayed, "Delayed1", QT_TR_NOOP("Delayed"), QKeySequence()},
+        {Prepare, "Prepare1", QT_TR_NOOP("Prepare"), QKeySequence(Qt::Key_F4)},
+        {Delegated, "Delegated1", QT_TR_NOOP("Delegated"), QKeySequence()},
+    };
+    for (const auto &item : stateItems) {
+        QAction *action = newAction(owner, item.name, tr(item.caption));
+        action->setShortcut(item.key);
+        states[size_t(item.index)] = action;
+        const int index = item.index;
+        connect(action, &QAction::triggered, this, [this, &commands, index, text = tr(item.caption)] {
+            // The sound comes first, also when the command then fails.
+            m_frame.playSound(stateSound(index));
+            run([&] {
+                return commands.run(text, context(), [index](TaskStore &store, const TaskContext &c) {
+                    return setTaskState(store, c, index);
+                });
+            });
+        });
+    }
+    const struct { int index; const char *name; const char *caption; } priorityItems[] = {
+        {Highest, "Highest1", QT_TR_NOOP("Highest")}, {Hi, "Hi1", QT_TR_NOOP("Hi")},
+        {Middle, "Middle1", QT_TR_NOOP("Middle")},    {Low, "Low1", QT_TR_NOOP("Low")},
+        {QPrio, "QPrio1", QT_TR_NOOP("Q Prio")},
+    };
+    for (const auto &item : priorityItems) {
+        QAction *action = newAction(owner, item.name, tr(item.caption));
+        priorities[size_t(item.index)] = action;
+        const int index = item.index;
+        connect(action, &QAction::triggered, this, [this, &commands, index, text = tr(item.caption)] {
+            run([&] {
+                return commands.run(text, context(), [index](TaskStore &store, const TaskContext &c) {
+                    return setTaskPriority(store, c, index);
+                });
+            });
+            m_grid.setFocus();
+        });
+    }
 }
 
 void TaskActions::assignShortcuts()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "taskops/stateprio.h"
 #include "taskops/taskcommands.h"
 
 #include <QObject>
+
+#include <array>
 
 class Frame;
 class QAction;
@@ -31,6 +34,11 @@ public:
     QAction *const properties;     // mTaskProps (check mark kept in the settings)
     QAction *const rotatePriority; // RotatePriority1
     QAction *const rotateState;    // RotateState1
+    // By StateCommand index (0, clear, has no item): AtWork1, Mute1, Terminate1, Undone1,
+    // Delayed1, Prepare1, Delegated1.
+    std::array<QAction *, StateCommandCount> states{};
+    // By PriorityCommand index (0, clear, has no item): Highest1, Hi1, Middle1, Low1, QPrio1.
+    std::array<QAction *, PriorityCommandCount> priorities{};
 
 private:
     // The rows and range a command works on, read from the grid and the calendar's range.
