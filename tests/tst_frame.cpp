@@ -38,6 +38,7 @@ public:
     void applyLanguage(int) override { steps << "language"; }
     void startTimer() override { steps << "startTimer"; }
     void stopTimer() override { steps << "stopTimer"; }
+    void saveViewState(IniFile &) override { steps << "saveViewState"; }
     void saveDayLog() override { steps << "saveDayLog"; }
 
     QStringList steps;
@@ -108,7 +109,7 @@ private slots:
         f.view.steps.clear();
         frame->close();
         frame->close();
-        QCOMPARE(f.view.steps, (QStringList{"stopTimer", "busy", "idle", "saveDayLog"}));
+        QCOMPARE(f.view.steps, (QStringList{"stopTimer", "saveViewState", "busy", "idle", "saveDayLog"}));
         // Every notebook was loaded (a first start: none found) and saved.
         for (const TreeSpec &treeInfo : TreeSpec::all())
             QVERIFY(QFile::exists(NotebookSet::filePath(f.folder, treeInfo.id)));

@@ -9,6 +9,7 @@
 #include "notebooks/nodecommands.h"
 #include "platform/dummy/dummyplatform.h"
 #include "ui/mainwindow.h"
+#include "ui/gridlayoutstate.h"
 #include "ui/monthcalendar.h"
 #include "ui/tasktablemodel.h"
 #include "ui/wheeltokeys.h"
@@ -17,10 +18,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -278,6 +281,141 @@ private slots:
         turn(-60);
         QCOMPARE(grid->currentIndex().row(), 2);
         qApp->removeEventFilter(&wheel);
+    }
+
+    // Home and End move the grid's current row, and the list's current row follows.
+    void homeAndEndMoveTheListsCurrentRow()
+    {
+        WindowFixture f;
+        TaskList &list = f.window.frame().store().tasksQ();
+        for (int i = 0; i < 4; ++i) {
+            list.insert();
+            list.post();
+        }
+        QVERIFY(f.show());
+        QTableView *grid = f.window.grid();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, TaskTableModel::Task));
+        QCOMPARE(list.currentIndex(), 1);
+        QTest::keyClick(grid, Qt::Key_End);
+        QCOMPARE(grid->currentIndex().row(), 3);
+        QCOMPARE(list.currentIndex(), 3);
+        QTest::keyClick(grid, Qt::Key_Home);
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(list.currentIndex(), 0);
+    }
+
+    // Column widths and the splitter the user dragged come back in the next session, from
+    // the settings file's own section; the settings' keys are written as before.
+    void gridLayoutSurvivesARestart()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        FakeClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 41)));
+        const auto open = [&](MainWindow &window) {
+            window.create();
+            window.setWindowState(Qt::WindowNoState);
+            window.resize(1600, 900);
+            window.show();
+            return QTest::qWaitForWindowExposed(&window);
+        };
+        QList<int> dragged;
+        {
+            Platform platform = makeDummyPlatform();
+            MainWindow window(folder, clock, platform);
+            QVERIFY(open(window));
+            QHeaderView *header = window.grid()->horizontalHeader();
+            header->resizeSection(TaskTableModel::Comment, 250);
+            header->resizeSection(TaskTableModel::Project, 120);
+            auto *splitter = window.findChild<QSplitter *>(QStringLiteral("Splitter1"));
+            QVERIFY(splitter);
+            const QList<int> before = splitter->sizes();
+            splitter->setSizes({before[0] + before[1] - 300, 300});
+            dragged = splitter->sizes();
+            QCOMPARE(dragged.value(1), 300);
+            window.findChild<QAction *>(QStringLiteral("mExit"))->trigger();
+        }
+        const IniFile ini(folder + QStringLiteral("vexilor.ini"));
+        const QString section = GridLayoutState::Section;
+        QCOMPARE(ini.readString(section, QStringLiteral("COMMENT")), QStringLiteral("250"));
+        QCOMPARE(ini.readString(section, QStringLiteral("PROJECT")), QStringLiteral("120"));
+        QCOMPARE(ini.readString(section, QStringLiteral("DATE")), QStringLiteral("64"));
+        QCOMPARE(ini.readString(section, QStringLiteral("Splitter1")),
+                 QStringLiteral("%1,%2").arg(dragged[0]).arg(dragged[1]));
+        QVERIFY(!ini.hasKey(section, QStringLiteral("TASK")));
+        QCOMPARE(ini.readString(QStringLiteral("General"), QStringLiteral("lastLaunchDate")),
+                 QStringLiteral("15.12.26"));
+        QCOMPARE(ini.readString(QStringLiteral("MainWindow"), QStringLiteral("MessagePadVisible")),
+                 QStringLiteral("1"));
+
+        Platform platform = makeDummyPlatform();
+        MainWindow window(folder, clock, platform);
+        QVERIFY(open(window));
+        QCOMPARE(window.grid()->columnWidth(TaskTableModel::Comment), 250);
+        QCOMPARE(window.grid()->columnWidth(TaskTableModel::Project), 120);
+        QCOMPARE(window.grid()->columnWidth(TaskTableModel::Date), 64);
+        QCOMPARE(window.findChild<QSplitter *>(QStringLiteral("Splitter1"))->sizes(), dragged);
+        QVERIFY(window.frame().pad().lines().filter(section).isEmpty());
+    }
+
+    // A hand-edited value that is no usable width is told in the message pad and leaves the
+    // starting width; the other keys of the section still count, and the close writes a
+    // valid value back.
+    void unusableLayoutValuesFallBack_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("word") << "COMMENT" << "wide";
+        QTest::newRow("zero") << "COMMENT" << "0";
+        QTest::newRow("negative") << "COMMENT" << "-40";
+        QTest::newRow("absurd") << "COMMENT" << "99999";
+        QTest::newRow("unit") << "COMMENT" << "200px";
+        QTest::newRow("empty") << "COMMENT" << "";
+        QTest::newRow("splitter one size") << "Splitter1" << "900";
+        QTest::newRow("splitter three sizes") << "Splitter1" << "500,300,200";
+        QTest::newRow("splitter zero") << "Splitter1" << "900,0";
+        QTest::newRow("splitter word") << "Splitter1" << "900,wide";
+    }
+    void unusableLayoutValuesFallBack()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir reference;
+        FakeClock clock;
+        Platform referencePlatform = makeDummyPlatform();
+        MainWindow plain(reference.path() + QLatin1Char('/'), clock, referencePlatform);
+        plain.create();
+        const QList<int> startingSizes = plain.findChild<QSplitter *>(QStringLiteral("Splitter1"))->sizes();
+
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        {
+            IniFile ini(folder + QStringLiteral("vexilor.ini"));
+            ini.writeString(GridLayoutState::Section, QStringLiteral("PROJECT"), QStringLiteral("100"));
+            ini.writeString(GridLayoutState::Section, key, value);
+            QVERIFY_THROWS_NO_EXCEPTION(ini.save());
+        }
+        {
+            Platform platform = makeDummyPlatform();
+            MainWindow window(folder, clock, platform);
+            window.create();
+            QCOMPARE(window.grid()->columnWidth(TaskTableModel::Project), 100);
+            QCOMPARE(window.grid()->columnWidth(TaskTableModel::Comment), 180);
+            QCOMPARE(window.findChild<QSplitter *>(QStringLiteral("Splitter1"))->sizes(), startingSizes);
+            const QStringList notes =
+                window.frame().pad().lines().filter(QStringLiteral("[TasksGrid] %1=").arg(key));
+            QCOMPARE(notes.size(), 1);
+            QVERIFY2(notes[0].startsWith(QLatin1String("vexilor.ini:")), qPrintable(notes[0]));
+        }
+        const IniFile saved(folder + QStringLiteral("vexilor.ini"));
+        const QString written = saved.readString(GridLayoutState::Section, key);
+        if (key == QLatin1String("COMMENT")) {
+            QCOMPARE(written, QStringLiteral("180"));
+        } else {
+            const QStringList sizes = written.split(QLatin1Char(','));
+            QCOMPARE(sizes.size(), 2);
+            QVERIFY2(sizes[0].toInt() > 0 && sizes[1].toInt() > 0, qPrintable(written));
+        }
     }
 
     void trayClickHidesAndRestores()

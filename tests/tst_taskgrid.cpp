@@ -13,6 +13,7 @@
 #include "ui/mainwindow.h"
 #include "ui/monthcalendar.h"
 #include "ui/taskgriddelegate.h"
+#include "ui/taskgridview.h"
 #include "ui/tasktablemodel.h"
 
 #include <QAbstractItemModelTester>
@@ -31,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <optional>
 
@@ -170,7 +172,7 @@ private:
     {
         StoreFixture fixture;
         TaskTableModel *model = nullptr;
-        QTableView view;
+        TaskGridView view;
         TaskGridDelegate *delegate = nullptr;
 
         bool build()
@@ -205,6 +207,16 @@ private:
                 rows << index.row();
             std::sort(rows.begin(), rows.end());
             return rows;
+        }
+        // The tooltip the grid shows when the mouse rests on the cell; empty for none.
+        QString toolTipAt(int row, int column)
+        {
+            QToolTip::hideText();
+            QTest::qWait(400); // a tooltip that is being hidden still tells its text
+            const QPoint at = cell(row, column).center();
+            QHelpEvent event(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view.viewport(), &event);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
         }
         void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
         {
@@ -419,6 +431,55 @@ private slots:
         QCOMPARE(grid.fixture.store.tasksQ().recordAt(LaterRow).task, QStringLiteral("Later task"));
     }
 
+    // A row is the grid's unit: Home and End go to the first and the last row and select it,
+    // Shift extends the selection, and Ctrl+Home and Ctrl+End still move the current row.
+    void homeAndEndGoToTheFirstAndLastRow()
+    {
+        Grid grid;
+        QVERIFY(grid.build());
+        grid.view.setFocus();
+        grid.click(AtWorkRow);
+        QTest::keyClick(&grid.view, Qt::Key_End);
+        QCOMPARE(grid.view.currentIndex().row(), int(LastRow));
+        QCOMPARE(grid.selectedRows(), (QList<int>{LastRow}));
+        QTest::keyClick(&grid.view, Qt::Key_Home);
+        QCOMPARE(grid.view.currentIndex().row(), int(PastRow));
+        QCOMPARE(grid.selectedRows(), (QList<int>{PastRow}));
+        grid.click(DoneRow);
+        QTest::keyClick(&grid.view, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(grid.selectedRows(), (QList<int>{DoneRow, AtWorkRow, LaterRow, LastRow}));
+        QTest::keyClick(&grid.view, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(grid.view.currentIndex().row(), int(PastRow));
+        QTest::keyClick(&grid.view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid.view.currentIndex().row(), int(LastRow));
+    }
+
+    // A cell that cuts its text shows the whole text as its tooltip; a cell shown whole and
+    // the picture columns show none.
+    void cutCellsTellTheirWholeText()
+    {
+        Grid grid;
+        QVERIFY(grid.build());
+        TaskList &list = grid.fixture.store.tasksQ();
+        const QString longText = QStringLiteral("Check the quarterly report, ").repeated(4).trimmed();
+        list.setCurrentIndex(LaterRow);
+        list.edit();
+        list.setText(TaskField::Task, longText);
+        list.setText(TaskField::Comment, QStringLiteral("short"));
+        list.post();
+        QCOMPARE(grid.model->index(LaterRow, TaskTableModel::Task).data().toString(), longText);
+        QVERIFY(grid.cell(LaterRow, TaskTableModel::Task).width() < 400);
+
+        QCOMPARE(grid.toolTipAt(LaterRow, TaskTableModel::Task), longText);
+        QCOMPARE(grid.toolTipAt(PastRow, TaskTableModel::Task), QString());
+        QCOMPARE(grid.toolTipAt(LaterRow, TaskTableModel::Comment), QString());
+        QCOMPARE(grid.toolTipAt(DoneRow, TaskTableModel::PriorityName), QString());
+        // The same cell made narrower than its text is cut.
+        const int advance = QFontMetrics(grid.delegate->cellFont()).horizontalAdvance(QStringLiteral("short"));
+        grid.view.setColumnWidth(TaskTableModel::Comment, advance / 2);
+        QCOMPARE(grid.toolTipAt(LaterRow, TaskTableModel::Comment), QStringLiteral("short"));
+    }
+
     void rowIndicatorMarksTheCurrentRow()
     {
         Grid grid;
@@ -510,6 +571,21 @@ private slots:
             QCOMPARE(alignment(c), Qt::Alignment(Qt::AlignLeft));
     }
 
+    // The picture columns' titles are single marks: their tooltips say what they show.
+    void pictureColumnTitlesExplainThemselves()
+    {
+        StoreFixture fixture;
+        QVERIFY(fixture.open());
+        TaskTableModel model(fixture.store.tasksQ());
+        const QString tips[TaskTableModel::ColumnCount] = {
+            {}, {}, {}, QStringLiteral("Priority"), QStringLiteral("State"), QStringLiteral("Type mark"),
+            {}, {}, {}, QStringLiteral("Percent done"), {}};
+        for (int c = 0; c < TaskTableModel::ColumnCount; ++c)
+            QCOMPARE(model.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), tips[c]);
+        QVERIFY(!model.headerData(TaskTableModel::ColumnCount, Qt::Horizontal, Qt::ToolTipRole).isValid());
+        QVERIFY(!model.headerData(0, Qt::Vertical, Qt::ToolTipRole).isValid());
+    }
+
     // The list in its default order is read from an index alone, in both views, also in a
     // file made before that index existed.
     void defaultOrderIsReadFromAnIndex_data()
@@ -569,7 +645,7 @@ private slots:
         QVERIFY(qobject_cast<TaskGridRowIndicator *>(grid->verticalHeader()));
         QVERIFY(grid->verticalHeader()->width() <= 14);
         QVERIFY(grid->isColumnHidden(TaskTableModel::TypeName));
-        const int widths[] = {-1, -1, 64, 64, 64, 64, 64, 80, 64, 64, 180};
+        const int widths[] = {-1, -1, 64, 64, 64, 64, -1, 80, 64, 64, 180};
         for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
             if (widths[c] > 0)
                 QCOMPARE(grid->columnWidth(c), widths[c]);
@@ -577,7 +653,10 @@ private slots:
         // TIME fits five digits of the cell font.
         QVERIFY(grid->columnWidth(TaskTableModel::Time)
                 >= QFontMetrics(delegate->cellFont()).horizontalAdvance(QStringLiteral("00:00")));
-        QCOMPARE(grid->horizontalHeader()->sectionResizeMode(TaskTableModel::Task), QHeaderView::Interactive);
+        // TASK stretches; the user resizes the others.
+        for (int c = 0; c < TaskTableModel::ColumnCount; ++c)
+            QCOMPARE(grid->horizontalHeader()->sectionResizeMode(c),
+                     c == TaskTableModel::Task ? QHeaderView::Stretch : QHeaderView::Interactive);
         QVERIFY(grid->showGrid());
         QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -606,6 +685,40 @@ private slots:
         QCOMPARE(delegate->colours().muteState, colorFromBgr(settings.MuteStateCol));
         QCOMPARE(delegate->colours().dateMarkFore, colorFromBgr(settings.clDateMarkFore));
         QCOMPARE(grid->palette().color(QPalette::Base), colorFromBgr(settings.clTasksGrid));
+    }
+
+    // On a wide screen TASK takes all the width the other columns leave: no blank space to
+    // the right of the last column, and the other columns keep their widths. A column dragged
+    // wider takes its width from TASK.
+    void taskColumnTakesTheWidthLeft()
+    {
+        QTemporaryDir dir;
+        FakeClock clock(QDateTime(Today, QTime(10, 30)));
+        Platform platform = makeDummyPlatform();
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
+        window.create();
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1600, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTableView *grid = window.grid();
+        QHeaderView *header = grid->horizontalHeader();
+        QTRY_VERIFY(window.width() == 1600);
+        const auto rightEdge = [&] {
+            return header->sectionViewportPosition(TaskTableModel::Comment)
+                + header->sectionSize(TaskTableModel::Comment);
+        };
+        QVERIFY2(grid->columnWidth(TaskTableModel::Task) > 300,
+                 qPrintable(QString::number(grid->columnWidth(TaskTableModel::Task))));
+        QCOMPARE(rightEdge(), grid->viewport()->width());
+        QCOMPARE(grid->columnWidth(TaskTableModel::Comment), 180);
+        QCOMPARE(grid->columnWidth(TaskTableModel::Project), 64);
+
+        const int task = grid->columnWidth(TaskTableModel::Task);
+        header->resizeSection(TaskTableModel::Comment, 280);
+        QCOMPARE(grid->columnWidth(TaskTableModel::Comment), 280);
+        QCOMPARE(grid->columnWidth(TaskTableModel::Task), task - 100);
+        QCOMPARE(rightEdge(), grid->viewport()->width());
     }
 
     // The month calendar driven with the mouse inside the main window: the selection is the

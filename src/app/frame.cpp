@@ -2,11 +2,13 @@
 
 #include "app/frameview.h"
 #include "app/guard.h"
+#include "app/inifile.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/soundplayer.h"
 #include "store/dmydate.h"
 #include "store/storeerror.h"
+#include "common/vexerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +144,16 @@ void Frame::close(CloseMode mode)
     // A day the store could not prepare is not recorded as prepared.
     const QDate today = m_clock.today();
     const QDate recorded = m_dayPrepared ? today : m_settings.lastLaunchDate;
+    // The window's layout first: SaveSetup rewrites only its own keys, so the section stays.
+    // A file that cannot be written is told once, by SaveSetup right after.
+    guarded([&] {
+        try {
+            IniFile ini(iniPath());
+            m_view.saveViewState(ini);
+            ini.save();
+        } catch (const FileError &) {
+        }
+    });
     // A message pad that cannot be saved is told on its own: it neither hides the settings
     // file's failure nor ends the shut-down.
     guarded([&] { SaveSetup(m_settings, iniPath(), recorded, [this] { runStep(m_steps.saveMessagePad); }); });

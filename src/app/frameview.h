@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+class IniFile;
 struct Settings;
 
 // The steps of start-up and shut-down that touch the main window's widgets. The frame calls
@@ -32,5 +33,8 @@ public:
 
     // Closing
     virtual void stopTimer() = 0;
+    // Writes the window's own layout (grid columns, splitter) into its section of the
+    // settings file; the settings' keys are written after it, by SaveSetup.
+    virtual void saveViewState(IniFile &ini) = 0;
     virtual void saveDayLog() = 0;
 };

@@ -1,10 +1,13 @@
 #include "ui/mainwindow.h"
 
+#include "app/inifile.h"
 #include "common/bgrcolor.h"
 #include "ui/glyphicon.h"
+#include "ui/gridlayoutstate.h"
 #include "ui/monthcalendar.h"
 #include "ui/taskactions.h"
 #include "ui/taskgriddelegate.h"
+#include "ui/taskgridview.h"
 #include "ui/tasktablemodel.h"
 #include "ui/treeset.h"
 #include "ui/treeview.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHash>
@@ -100,7 +104,7 @@ void MainWindow::buildLayout()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, central);
+    auto *splitter = m_splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setObjectName(QStringLiteral("Splitter1"));
     auto *left = new QWidget(splitter);
     auto *leftLayout = new QHBoxLayout(left);
@@ -163,7 +167,7 @@ QWidget *MainWindow::buildGridArea(QWidget *parent)
     auto *gridLayout = new QVBoxLayout(gridArea);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
-    m_grid = new QTableView(gridArea);
+    m_grid = new TaskGridView(gridArea);
     m_grid->setObjectName(QStringLiteral("tasksDBGrid"));
     m_model = new TaskTableModel(m_frame->store().tasksQ(), this);
     m_delegate = setUpTaskGrid(*m_grid, *m_model, m_clock);
@@ -282,6 +286,7 @@ void MainWindow::create()
 {
     m_creating = true;
     m_frame->create();
+    restoreViewState();
     m_creating = false;
     if (m_shutdownRequested)
         m_frame->close(Frame::CloseMode::Unattended);
@@ -376,6 +381,11 @@ void MainWindow::stopTimer()
     m_timer->stop();
 }
 
+void MainWindow::saveViewState(IniFile &ini)
+{
+    GridLayoutState::write(ini, *m_grid->horizontalHeader(), *m_splitter);
+}
+
 void MainWindow::saveDayLog() {}
 
 // --- Window events ---------------------------------------------------------------------
@@ -450,6 +460,17 @@ void MainWindow::requestShutdown()
 }
 
 // --- Commands --------------------------------------------------------------------------
+
+void MainWindow::restoreViewState()
+{
+    // Reading never throws: a file that cannot be read reads as empty, and the settings have
+    // already said so.
+    const IniFile ini(m_frame->iniPath());
+    const QStringList notes = GridLayoutState::read(ini, QFileInfo(ini.path()).fileName(),
+                                                    *m_grid->horizontalHeader(), *m_splitter);
+    for (const QString &note : notes)
+        m_frame->pad().addLine(note);
+}
 
 void MainWindow::toggleMessagePad()
 {

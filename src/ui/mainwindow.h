@@ -9,6 +9,7 @@
 
 class QActionGroup;
 class QPlainTextEdit;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -34,7 +35,8 @@ public:
     ~MainWindow() override;
 
     Frame &frame() { return *m_frame; }
-    // Runs the creation steps; call once, before the window is first shown.
+    // Runs the creation steps, then brings back the grid's column widths and the splitter's
+    // sizes of the last session; call once, before the window is first shown.
     void create();
     // Shut-down asked for from outside (a signal, the end of the desktop session): closes
     // open message boxes and dialogs, then closes the window through the normal steps.
@@ -63,6 +65,7 @@ public:
     void applyLanguage(int iLanguage) override;
     void startTimer() override;
     void stopTimer() override;
+    void saveViewState(IniFile &ini) override;
     void saveDayLog() override;
 
 protected:
@@ -84,6 +87,7 @@ private:
     void hideIntoTray();
     void restoreFromTray();
 
+    void restoreViewState();
     void toggleMessagePad();
     void setLanguage(int iLanguage);
 
@@ -96,6 +100,7 @@ private:
     QActionGroup *m_orderGroup = nullptr;
     QActionGroup *m_languageGroup = nullptr;
 
+    QSplitter *m_splitter = nullptr; // Splitter1: the grid side and the notebook pages
     QTableView *m_grid = nullptr;
     TaskTableModel *m_model = nullptr;
     TaskGridDelegate *m_delegate = nullptr;

@@ -5,11 +5,13 @@
 #include "ui/tasktablemodel.h"
 
 #include <QAbstractItemView>
-#include <QTableView>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QTableView>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -35,6 +37,11 @@ bool isCurrentRow(const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
     return view && view->currentIndex().isValid() && view->currentIndex().row() == index.row();
+}
+
+QRect textRectOf(const QRect &cell)
+{
+    return cell.adjusted(TextMargin, 0, -TextMargin, 0);
 }
 
 } // namespace
@@ -63,22 +70,15 @@ TaskGridDelegate::TaskGridDelegate(const Clock &clock, QObject *parent)
 void TaskGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                              const QModelIndex &index) const
 {
-    const CellRow row = index.data(TaskTableModel::CellRowRole).value<CellRow>();
-    const bool selected = option.state.testFlag(QStyle::State_Selected) || isCurrentRow(option, index);
-    const auto column = GridColumn(index.column());
-    const CellStyle style = cellStyle(row, column, selected, m_clock.now(), m_colours);
+    const CellStyle style = styleOf(option, index);
     const QRect &rect = option.rect;
 
     painter->save();
     painter->setClipRect(rect);
     painter->fillRect(rect, style.background);
     if (style.drawText) {
-        QFont font = column == GridColumn::Date ? m_dateFont : m_cellFont;
-        font.setBold(style.font.testFlag(FontStyle::Bold));
-        font.setItalic(style.font.testFlag(FontStyle::Italic));
-        font.setUnderline(style.font.testFlag(FontStyle::Underline));
-        font.setStrikeOut(style.font.testFlag(FontStyle::StrikeOut));
-        const QRect textRect = rect.adjusted(TextMargin, 0, -TextMargin, 0);
+        const QFont font = fontOf(index.column(), style);
+        const QRect textRect = textRectOf(rect);
         const QString text = QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
                                                            Qt::ElideRight, textRect.width());
         painter->setFont(font);
@@ -96,6 +96,49 @@ void TaskGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         }
     }
     painter->restore();
+}
+
+CellStyle TaskGridDelegate::styleOf(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const CellRow row = index.data(TaskTableModel::CellRowRole).value<CellRow>();
+    const bool selected = option.state.testFlag(QStyle::State_Selected) || isCurrentRow(option, index);
+    return cellStyle(row, GridColumn(index.column()), selected, m_clock.now(), m_colours);
+}
+
+QFont TaskGridDelegate::fontOf(int column, const CellStyle &style) const
+{
+    QFont font = column == TaskTableModel::Date ? m_dateFont : m_cellFont;
+    font.setBold(style.font.testFlag(FontStyle::Bold));
+    font.setItalic(style.font.testFlag(FontStyle::Italic));
+    font.setUnderline(style.font.testFlag(FontStyle::Underline));
+    font.setStrikeOut(style.font.testFlag(FontStyle::StrikeOut));
+    return font;
+}
+
+bool TaskGridDelegate::isTextCut(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const CellStyle style = styleOf(option, index);
+    if (!style.drawText)
+        return false;
+    // The same test paint() makes: the text is cut when eliding it would change it.
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return QFontMetrics(fontOf(index.column(), style))
+               .elidedText(text, Qt::ElideRight, textRectOf(option.rect).width())
+        != text;
+}
+
+bool TaskGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                 const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (!event || event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // Only a cut text needs its tooltip: a cell shown whole would just repeat itself.
+    if (!isTextCut(option, index)) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QSize TaskGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -158,13 +201,17 @@ TaskGridDelegate *setUpTaskGrid(QTableView &view, TaskTableModel &model, const C
     titles->setFont(taskGridFont(8, false));
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titles->setSectionResizeMode(QHeaderView::Interactive);
+    // TASK takes the width the other columns leave, so a wide window shows more of each task
+    // instead of blank space; the others keep their widths and the user may drag them.
+    titles->setSectionResizeMode(TaskTableModel::Task, QHeaderView::Stretch);
     titles->setHighlightSections(false);
     titles->setStretchLastSection(false);
     view.verticalHeader()->setDefaultSectionSize(18);
     view.verticalHeader()->setMinimumSectionSize(18);
     view.verticalHeader()->setFixedWidth(12);
     view.setColumnHidden(TaskTableModel::TypeName, true);
-    // TIME is five characters wide in the cell font; the others have fixed widths.
+    // TIME is five characters wide in the cell font; the others start at fixed widths (TASK's
+    // is where it starts before it stretches).
     const int widths[TaskTableModel::ColumnCount] = {
         5 * QFontMetrics(delegate->cellFont()).horizontalAdvance(QLatin1Char('0')) + 4,
         0, 64, 64, 64, 64, 64, 80, 64, 64, 180};

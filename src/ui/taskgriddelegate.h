@@ -42,8 +42,16 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
+    // A cell's tooltip (the model's ToolTipRole) shows only where the cell cuts its text.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 private:
+    // Whether the cell, drawn in option.rect, shows less than its whole text.
+    bool isTextCut(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    CellStyle styleOf(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    QFont fontOf(int column, const CellStyle &style) const;
+
     const Clock &m_clock;
     CellColours m_colours;
     QFont m_cellFont;
@@ -65,5 +73,6 @@ protected:
 
 // Sets a table view up as the task grid over model: the delegate (returned, owned by the
 // view), the row indicator, whole-row multi-selection without editing, fonts, row height,
-// the hidden type-name column and the column widths.
+// the hidden type-name column, and the column widths with TASK stretching over the width
+// the others leave.
 TaskGridDelegate *setUpTaskGrid(QTableView &view, TaskTableModel &model, const Clock &clock);

@@ -63,6 +63,14 @@ QVariant TaskTableModel::data(const QModelIndex &index, int role) const
         row.procent = r.procent;
         return QVariant::fromValue(row);
     }
+    if (role == Qt::ToolTipRole) {
+        // The whole text of a cell that draws text; the delegate shows it only where the cell
+        // cuts it. The picture columns draw no text.
+        if (!drawsText(index.column()))
+            return {};
+        const QString text = data(index, Qt::DisplayRole).toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     if (role != Qt::DisplayRole)
         return {};
     const TaskRecord r = m_list.recordAt(index.row());
@@ -85,11 +93,21 @@ QVariant TaskTableModel::data(const QModelIndex &index, int role) const
 
 QVariant TaskTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (orientation == Qt::Vertical || section < 0 || section >= ColumnCount)
         return {};
-    if (orientation == Qt::Vertical)
-        return QVariant();
-    return section >= 0 && section < ColumnCount ? QVariant(m_titles[section]) : QVariant();
+    if (role == Qt::DisplayRole)
+        return m_titles[section];
+    if (role == Qt::ToolTipRole) {
+        // The picture columns' titles are single marks; say what each column shows.
+        switch (section) {
+        case PriorityName: return tr("Priority");
+        case StateName: return tr("State");
+        case TypeMark: return tr("Type mark");
+        case Procent: return tr("Percent done");
+        default: return {};
+        }
+    }
+    return {};
 }
 
 Qt::ItemFlags TaskTableModel::flags(const QModelIndex &index) const
@@ -110,6 +128,11 @@ Qt::Alignment TaskTableModel::columnAlignment(int column)
     default:
         return Qt::AlignLeft;
     }
+}
+
+bool TaskTableModel::drawsText(int column)
+{
+    return column != PriorityName && column != StateName && column != TypeMark && column != Procent;
 }
 
 void TaskTableModel::setColumnTitle(Column column, const QString &title)

@@ -35,6 +35,8 @@ public:
     void setColumnTitle(Column column, const QString &title);
     // The horizontal alignment of a column's text.
     static Qt::Alignment columnAlignment(int column);
+    // False for the columns drawn as pictures (priority, state, type mark, percent).
+    static bool drawsText(int column);
 
 private:
     TaskList &m_list;
