@@ -287,14 +287,18 @@ private slots:
     void homeAndEndMoveTheListsCurrentRow()
     {
         WindowFixture f;
+        QVERIFY(f.show());
+        QTableView *grid = f.window.grid();
+        grid->setFocus();
+        // An empty grid has no row to go to.
+        QTest::keyClick(grid, Qt::Key_End);
+        QTest::keyClick(grid, Qt::Key_Home);
+        QVERIFY(!grid->currentIndex().isValid());
         TaskList &list = f.window.frame().store().tasksQ();
         for (int i = 0; i < 4; ++i) {
             list.insert();
             list.post();
         }
-        QVERIFY(f.show());
-        QTableView *grid = f.window.grid();
-        grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(1, TaskTableModel::Task));
         QCOMPARE(list.currentIndex(), 1);
         QTest::keyClick(grid, Qt::Key_End);
