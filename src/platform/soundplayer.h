@@ -17,7 +17,9 @@ private:
 };
 
 // Plays WAV files. One sound at a time: playing a new one stops the one before. play()
-// returns at once while the sound goes on; it throws SoundError when the device fails.
+// returns at once while the sound goes on; it throws SoundError when the file cannot be
+// played. A device that fails later, while the sound plays, is only logged: nobody is left
+// to catch an error then.
 class SoundPlayer
 {
 public:
