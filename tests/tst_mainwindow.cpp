@@ -228,6 +228,36 @@ private slots:
         QCOMPARE(sound->played.size(), 1); // priorities are silent
     }
 
+    // Ctrl+Delete in the grid deletes the selected rows with one recycle sound and no
+    // question; a typed-task button inserts a row of its type.
+    void deleteKeyAndTypedButtons()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("Sounds")));
+        QFile(folder + QStringLiteral("Sounds/recycle.wav")).open(QIODevice::WriteOnly);
+        FakeClock clock;
+        Platform platform = makeDummyPlatform();
+        auto *sound = new RecordingSoundPlayer;
+        platform.sound.reset(sound);
+        MainWindow window(folder, clock, platform);
+        window.create();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TaskList &list = window.frame().store().tasksQ();
+        QTest::mouseClick(window.findChild<QToolButton *>(QStringLiteral("CallOutBtn")), Qt::LeftButton);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(list.recordAt(0).typeKey, QStringLiteral("         2"));
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(window.findChild<QToolButton *>(QStringLiteral("LogBtn")), Qt::LeftButton);
+        QCOMPARE(list.count(), 3);
+        window.grid()->setFocus();
+        window.grid()->selectAll();
+        QTest::keyClick(window.grid(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(list.count(), 0);
+        QCOMPARE(sound->played, QStringList{folder + QStringLiteral("Sounds/recycle.wav")});
+    }
+
     void modelFollowsTheList()
     {
         WindowFixture f;

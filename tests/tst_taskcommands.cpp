@@ -318,6 +318,95 @@ private slots:
         QCOMPARE(row.task, QStringLiteral("typed"));
         QCOMPARE(row.stateKey, StateKey::Done);
     }
+
+    void typeKeys_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("call out") << 2 << "         2";
+        QTest::newRow("log") << 44 << "        44";
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("last") << 46 << "        46";
+        QTest::newRow("past the table") << 47 << "";
+    }
+    void typeKeys()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, key);
+        QCOMPARE(typeKeyFor(type), key);
+    }
+
+    // A typed insert keys the new row and keeps the other selected rows selected.
+    void typedInsertKeepsTheOtherSelectedRows()
+    {
+        CommandFixture f;
+        QList<qint64> rows;
+        for (int i = 0; i < 3; ++i)
+            rows << f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2026-03-11', '0%1:00', 'r%1')").arg(i));
+        f.list().gotoBookmark(rows[1]);
+        TaskContext context = f.context();
+        context.selected = {rows[0], rows[1], rows[2]};
+        const SelectionAfter after = f.commands->run(QStringLiteral("Insert Task"), context, [](TaskStore &s, const TaskContext &c) {
+            return insertTypedTask(s, c, 2);
+        });
+        QCOMPARE(after.selected, (std::vector<qint64>{rows[0], rows[2]}));
+        QCOMPARE(f.list().bookmark(), after.current);
+        QCOMPARE(f.list().text(TaskField::TypeKey), QStringLiteral("         2"));
+        QCOMPARE(f.list().value(TaskField::Date).toDate(), QDate(2026, 3, 11)); // the insert hook's range
+    }
+
+    // Delete takes the selected rows (or the current one), asks nothing, and is one step.
+    void deleteSelectedRows()
+    {
+        CommandFixture f;
+        QList<qint64> rows;
+        for (int i = 0; i < 4; ++i)
+            rows << f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2026-03-11', '0%1:00', 'r%1')").arg(i));
+        const QStringList before = dump(*f.store);
+        TaskContext context = f.context();
+        context.selected = {rows[0], rows[2], rows[3]};
+        f.commands->run(QStringLiteral("Delete Task"), context, deleteTasks);
+        QCOMPARE(f.list().count(), 1);
+        QCOMPARE(f.list().recordAt(0).task, QStringLiteral("r1"));
+        f.commands->run(QStringLiteral("Delete Task"), f.context(), deleteTasks);
+        QCOMPARE(f.list().count(), 0);
+        f.commands->run(QStringLiteral("Delete Task"), f.context(), deleteTasks); // nothing left: nothing done
+        QCOMPARE(f.commands->history().count(), 2);
+        f.commands->undo();
+        f.commands->undo();
+        QCOMPARE(dump(*f.store), before);
+    }
+
+    // Capitals and small letters in any script, on the current row only.
+    void changeCaseOfTheCurrentRow_data()
+    {
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("capitalize") << true << QStringLiteral("CALL ПЁТР ИВАНОВ ABOUT THE ÉTÉ");
+        QTest::newRow("lower case") << false << QStringLiteral("call пётр иванов about the été");
+    }
+    void changeCaseOfTheCurrentRow()
+    {
+        QFETCH(bool, upper);
+        QFETCH(QString, text);
+        CommandFixture f;
+        const qint64 other = f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2026-03-11', '08:00', 'Other Row')"));
+        const qint64 row = f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2026-03-11', '09:00', 'Call Пётр Иванов about the Été')"));
+        f.list().gotoBookmark(row);
+        TaskContext context = f.context();
+        context.selected = {other, row};
+        f.commands->run(QStringLiteral("Case"), context, upper ? capitalizeTask : lowerCaseTask);
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks where rowid = ?"), {row})[0].record.task, text);
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks where rowid = ?"), {other})[0].record.task,
+                 QStringLiteral("Other Row"));
+    }
+
+    void capitalizeOnAnEmptyListCreatesATask()
+    {
+        CommandFixture f;
+        f.commands->run(QStringLiteral("Capitalize"), f.context(), capitalizeTask);
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks")).size(), size_t(1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTaskCommands)

@@ -88,9 +88,13 @@ void MainWindow::buildMenus()
     edit->addAction(m_taskActions->redo);
     tasks->addAction(m_taskActions->insert);
     tasks->addAction(m_taskActions->save);
+    tasks->addAction(m_taskActions->remove);
     tasks->addAction(m_taskActions->properties);
     tasks->addAction(m_taskActions->rotatePriority);
     tasks->addAction(m_taskActions->rotateState);
+    QMenu *text = addSubmenu(tasks, QStringLiteral("mText"), tr("Text"));
+    text->addAction(m_taskActions->capitalize);
+    text->addAction(m_taskActions->lowerCase);
     QMenu *state = addSubmenu(tasks, QStringLiteral("mState"), tr("State"));
     for (int index : {Prepare, AtWork, Mute, Terminate, Undone, Delegated, Delayed})
         state->addAction(m_taskActions->states[size_t(index)]);

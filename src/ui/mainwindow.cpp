@@ -193,10 +193,54 @@ QWidget *MainWindow::buildGridArea(QWidget *parent)
                                                       QItemSelectionModel::NoUpdate);
     });
     gridLayout->addWidget(m_grid, 1);
-    auto *typedBar = new QWidget(gridArea);
-    typedBar->setObjectName(QStringLiteral("TypedTaskBar"));
-    gridLayout->addWidget(typedBar);
+    gridLayout->addWidget(buildTypedTaskBar(gridArea));
     return gridArea;
+}
+
+QWidget *MainWindow::buildTypedTaskBar(QWidget *parent)
+{
+    // Two rows of typed-task buttons; "|" is a separator, "" the one button without a command.
+    static const char *const rows[2][16] = {
+        {"DocBtn", "CallOutBtn", "EmailOutBtn", "TalkToBtn", "MeetingBtn", "PayBtn", "BuyBtn", "|",
+         "IdeaBtn", "MemoryBtn", "InformBtn", "ThinkBtn", nullptr},
+        {"ProblemBtn", "RepairBtn", "CheckBtn", "|", "CopyInfoBtn", "DownloadBtn", "", "FindBtn",
+         "InstallBtn", "ProgramBtn", "|", "HealthBtn", "RelaxBtn", "|", "LogBtn", "CommentBtn"},
+    };
+    auto *bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("TypedTaskBar"));
+    auto *layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto &buttons = TaskActions::typedButtons();
+    for (const auto &row : rows) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(1);
+        for (const char *name : row) {
+            if (!name)
+                break;
+            if (qstrcmp(name, "|") == 0) {
+                line->addSpacing(6);
+                continue;
+            }
+            auto *button = new QToolButton(bar);
+            button->setFixedSize(24, 22);
+            button->setAutoRaise(true);
+            const auto it = std::find_if(buttons.begin(), buttons.end(),
+                                         [name](const TaskActions::TypedButton &b) { return qstrcmp(b.name, name) == 0; });
+            if (it != buttons.end()) {
+                QAction *action = m_taskActions->typed[size_t(it - buttons.begin())];
+                action->setIcon(glyphIcon(QString::number(it->type), QColor(0xffb0bec5)));
+                button->setDefaultAction(action);
+                button->setObjectName(QString::fromLatin1(name));
+            } else {
+                button->setEnabled(false);
+            }
+            line->addWidget(button);
+        }
+        line->addStretch(1);
+        layout->addLayout(line);
+    }
+    return bar;
 }
 
 QWidget *MainWindow::buildNotebookPages(QWidget *parent)

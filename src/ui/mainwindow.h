@@ -78,6 +78,7 @@ private:
     void buildLayout();
     QWidget *buildButtonColumn(QWidget *parent);
     QWidget *buildGridArea(QWidget *parent);
+    QWidget *buildTypedTaskBar(QWidget *parent);
     QWidget *buildNotebookPages(QWidget *parent);
     QWidget *buildBottomPanel(QWidget *parent);
     void buildTray();

@@ -28,6 +28,9 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
       properties(newAction(owner, "mTaskProps", tr("Properties..."))),
       rotatePriority(newAction(owner, "RotatePriority1", tr("Rotate Priority"))),
       rotateState(newAction(owner, "RotateState1", tr("Rotate State"))),
+      remove(newAction(owner, "DeleteTask1", tr("Delete Task"))),
+      capitalize(newAction(owner, "Capitalize1", tr("Capitalize"))),
+      lowerCase(newAction(owner, "LowerCase1", tr("Lower Case"))),
       m_frame(frame), m_grid(grid)
 {
     TaskCommands &commands = m_frame.taskCommands();
@@ -67,6 +70,34 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
     connect(rotatePriority, &QAction::triggered, this, [this, &commands] {
         run([&] { return commands.run(tr("Rotate Priority"), context(), ::rotatePriority); });
     });
+
+    // Delete asks nothing; Ctrl+Delete in the grid is the same command.
+    remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_grid.addAction(remove);
+    connect(remove, &QAction::triggered, this, [this, &commands] {
+        m_frame.playSound(QStringLiteral("recycle.wav"));
+        m_grid.setFocus();
+        run([&] { return commands.run(tr("Delete Task"), context(), deleteTasks); });
+    });
+    connect(capitalize, &QAction::triggered, this, [this, &commands] {
+        run([&] { return commands.run(tr("Capitalize"), context(), capitalizeTask); });
+    });
+    connect(lowerCase, &QAction::triggered, this, [this, &commands] {
+        run([&] { return commands.run(tr("Lower Case"), context(), lowerCaseTask); });
+    });
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const int type = typedButtons()[i].type;
+        typed[i] = newAction(owner, "", tr("Insert a task of type %1").arg(type));
+        typed[i]->setObjectName(QStringLiteral("TypedTask%1").arg(type));
+        connect(typed[i], &QAction::triggered, this, [this, &commands, type] {
+            run([&] {
+                return commands.run(tr("Insert Task"), context(), [type](TaskStore &store, const TaskContext &c) {
+                    return insertTypedTask(store, c, type);
+                });
+            });
+        });
+    }
 
     const struct { int index; const char *name; const char *caption; QKeySequence key; } stateItems[] = {
         {AtWork, "AtWork1", QT_TR_NOOP("At Work"), QKeySequence(Qt::SHIFT | Qt::Key_F4)},
@@ -117,6 +148,18 @@ void TaskActions::assignShortcuts()
     properties->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     rotatePriority->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Asterisk)));
     rotateState->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
+}
+
+const std::array<TaskActions::TypedButton, TaskActions::TypedCount> &TaskActions::typedButtons()
+{
+    static const std::array<TypedButton, TypedCount> buttons{{
+        {"DocBtn", 11}, {"CallOutBtn", 2}, {"EmailOutBtn", 28}, {"TalkToBtn", 20}, {"MeetingBtn", 14},
+        {"PayBtn", 34}, {"BuyBtn", 3}, {"IdeaBtn", 8}, {"MemoryBtn", 9}, {"InformBtn", 13},
+        {"ThinkBtn", 25}, {"ProblemBtn", 12}, {"RepairBtn", 31}, {"CheckBtn", 29}, {"CopyInfoBtn", 35},
+        {"DownloadBtn", 21}, {"FindBtn", 16}, {"InstallBtn", 17}, {"ProgramBtn", 22}, {"HealthBtn", 32},
+        {"RelaxBtn", 33}, {"LogBtn", 44}, {"CommentBtn", 27},
+    }};
+    return buttons;
 }
 
 TaskContext TaskActions::context() const

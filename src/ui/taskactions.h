@@ -34,6 +34,21 @@ public:
     QAction *const properties;     // mTaskProps (check mark kept in the settings)
     QAction *const rotatePriority; // RotatePriority1
     QAction *const rotateState;    // RotateState1
+    QAction *const remove;         // DeleteTask1; Ctrl+Delete in the grid
+    QAction *const capitalize;     // Capitalize1
+    QAction *const lowerCase;      // LowerCase1
+
+    // The typed-task buttons: the button's object name and the type it inserts.
+    struct TypedButton
+    {
+        const char *name;
+        int type;
+    };
+    static constexpr int TypedCount = 23;
+    static const std::array<TypedButton, TypedCount> &typedButtons();
+    // One action per typed button, in the order of typedButtons().
+    std::array<QAction *, TypedCount> typed{};
+
     // By StateCommand index (0, clear, has no item): AtWork1, Mute1, Terminate1, Undone1,
     // Delayed1, Prepare1, Delegated1.
     std::array<QAction *, StateCommandCount> states{};
