@@ -258,6 +258,32 @@ private slots:
         QCOMPARE(sound->played, QStringList{folder + QStringLiteral("Sounds/recycle.wav")});
     }
 
+    // The time menu: sixteen hours of twelve plain times with a separator after every third;
+    // an entry sets the time, the hour buttons shift it.
+    void timeMenuAndHourButtons()
+    {
+        WindowFixture f;
+        TaskList &list = f.window.frame().store().tasksQ();
+        f.window.findChild<QAction *>(QStringLiteral("Insert1"))->trigger();
+        auto *menu = f.window.findChild<QMenu *>(QStringLiteral("TimeMenu"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 16);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("07:00"));
+        QMenu *seven = menu->actions().first()->menu();
+        QStringList shown;
+        for (QAction *entry : seven->actions())
+            shown << (entry->isSeparator() ? QStringLiteral("|") : entry->text());
+        QCOMPARE(shown.join(QLatin1Char(' ')),
+                 QStringLiteral("07:00 07:05 07:10 | 07:15 07:20 07:25 | 07:30 07:35 07:40 | 07:45 07:50 07:55"));
+        seven->actions()[1]->trigger();
+        QCOMPARE(list.text(TaskField::Time), QStringLiteral("07:05"));
+        QTest::mouseClick(f.window.findChild<QToolButton *>(QStringLiteral("TimeFwBtn")), Qt::LeftButton);
+        QCOMPARE(list.text(TaskField::Time), QStringLiteral("08:05"));
+        QTest::mouseClick(f.window.findChild<QToolButton *>(QStringLiteral("TimeBkBtn")), Qt::LeftButton);
+        QTest::mouseClick(f.window.findChild<QToolButton *>(QStringLiteral("TimeBkBtn")), Qt::LeftButton);
+        QCOMPARE(list.text(TaskField::Time), QStringLiteral("06:05"));
+    }
+
     void modelFollowsTheList()
     {
         WindowFixture f;

@@ -5,6 +5,7 @@
 #include "store/storeerror.h"
 #include "taskops/createedit.h"
 #include "taskops/stateprio.h"
+#include "taskops/timedate.h"
 #include "taskops/taskcommands.h"
 
 #include <QSignalSpy>
@@ -52,12 +53,14 @@ struct CommandFixture : StoreFixture
         list().setText(TaskField::Task, text);
         commands->runPostingEdit(QStringLiteral("Save Task"), context(), saveTask);
     }
+    // Runs an insert and reopens the list with the cursor on the new row; returns its rowid.
     qint64 addRow(const QString &sql)
     {
         store->runStatement(sql);
+        const qint64 rowid = store->selectRows(QStringLiteral("select * from tasks order by rowid desc limit 1"))[0].rowid;
         openAllTasks();
-        list().last();
-        return list().bookmark();
+        list().gotoBookmark(rowid);
+        return rowid;
     }
     std::unique_ptr<TaskCommands> commands;
 };
@@ -406,6 +409,142 @@ private slots:
         CommandFixture f;
         f.commands->run(QStringLiteral("Capitalize"), f.context(), capitalizeTask);
         QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks")).size(), size_t(1));
+    }
+
+    void hourShifts_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("forward");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("late") << "23:45" << "00:45" << "22:45";
+        QTest::newRow("morning") << "09:05" << "10:05" << "08:05";
+        QTest::newRow("midnight") << "00:00" << "01:00" << "23:00";
+        QTest::newRow("just after midnight") << "00:15" << "01:15" << "23:15";
+        QTest::newRow("empty stays") << "" << "" << "";
+        QTest::newRow("no hour stays") << "x9:00" << "x9:00" << "x9:00";
+    }
+    void hourShifts()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, forward);
+        QFETCH(QString, back);
+        QCOMPARE(hourForward(time), forward);
+        QCOMPARE(hourBack(time), back);
+    }
+
+    // The time menu on two selected rows and an unselected current row: all three get the
+    // time, TIME2 stays, the same two rows stay selected. An hour shift clears the selection
+    // and never touches a date.
+    void timeCommandsOnCurrentAndSelection()
+    {
+        CommandFixture f;
+        QList<qint64> rows;
+        for (int i = 0; i < 3; ++i)
+            rows << f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TIME2, TASK) values ('2026-03-11', '2%1:30', '18:00', 'r%1')").arg(i + 1));
+        f.list().gotoBookmark(rows[2]);
+        TaskContext context = f.context();
+        context.selected = {rows[0], rows[1]};
+        SelectionAfter after = f.commands->run(QStringLiteral("Set Time"), context, [](TaskStore &s, const TaskContext &c) {
+            return setTaskTime(s, c, QStringLiteral("07:05"));
+        });
+        QCOMPARE(after.selected, (std::vector<qint64>{rows[0], rows[1]}));
+        for (const StoredTask &row : f.store->selectRows(QStringLiteral("select * from tasks"))) {
+            QCOMPARE(row.record.time, QStringLiteral("07:05"));
+            QCOMPARE(row.record.time2, QStringLiteral("18:00"));
+        }
+        f.store->runStatement(QStringLiteral("update tasks set TIME = '23:45'"));
+        f.list().refresh();
+        after = f.commands->run(QStringLiteral("Hour"), context, [](TaskStore &s, const TaskContext &c) {
+            return shiftHour(s, c, true);
+        });
+        QVERIFY(after.selected.empty());
+        for (const StoredTask &row : f.store->selectRows(QStringLiteral("select * from tasks"))) {
+            QCOMPARE(row.record.time, QStringLiteral("00:45"));
+            QCOMPARE(row.record.time2, QStringLiteral("19:00"));
+            QCOMPARE(row.record.date, QDate(2026, 3, 11));
+        }
+    }
+
+    // The day commands on the selection-or-current rows; the range is today .. tomorrow after.
+    void dayCommands_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QDate>("date2");
+        QTest::newRow("shift") << int(DayShift::Today) << QDate(2026, 3, 11) << QDate(2026, 3, 12);
+        QTest::newRow("tomorrow") << int(DayShift::Tomorrow) << QDate(2026, 3, 12) << QDate(2026, 3, 13);
+        QTest::newRow("back keeps the distance") << int(DayShift::Back) << QDate(2026, 2, 28) << QDate(2026, 3, 4);
+        QTest::newRow("forward keeps the distance") << int(DayShift::Forward) << QDate(2026, 3, 2) << QDate(2026, 3, 6);
+        QTest::newRow("set date") << int(DayShift::ToRange) << QDate(2026, 3, 20) << QDate(2026, 3, 21);
+    }
+    void dayCommands()
+    {
+        QFETCH(int, shift);
+        QFETCH(QDate, date);
+        QFETCH(QDate, date2);
+        CommandFixture f;
+        QList<qint64> rows;
+        for (int i = 0; i < 4; ++i)
+            rows << f.addRow(QStringLiteral("insert into tasks (DATE, DATE2, TIME, TASK) values ('2026-03-01', '2026-03-05', '0%1:00', 'r%1')").arg(i));
+        f.list().gotoBookmark(rows[3]);
+        TaskContext context = f.context();
+        context.selected = {rows[0], rows[1], rows[2]};
+        f.store->activeRange().set(QDate(2026, 3, 20), QDate(2026, 3, 21));
+        const SelectionAfter after = f.commands->run(QStringLiteral("Day"), context, [shift](TaskStore &s, const TaskContext &c) {
+            return shiftDays(s, c, DayShift(shift));
+        });
+        QVERIFY(after.selected.empty());
+        for (const StoredTask &row : f.store->selectRows(QStringLiteral("select * from tasks order by TASK"))) {
+            const bool selected = row.record.task != QLatin1String("r3");
+            QCOMPARE(row.record.date, selected ? date : QDate(2026, 3, 1));
+            QCOMPARE(row.record.date2, selected ? date2 : QDate(2026, 3, 5));
+        }
+        QCOMPARE(f.store->activeRange().start(), QDate(2026, 3, 11));
+        QCOMPARE(f.store->activeRange().end(), QDate(2026, 3, 12));
+    }
+
+    // The duration menu: TIME2 and DATE2 from DATE + TIME, a result per row; a row without a
+    // start time is left alone and the others are still done.
+    void durations()
+    {
+        CommandFixture f;
+        const qint64 late = f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2004-03-05', '23:30', 'late')"));
+        const qint64 noon = f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2004-03-05', '12:00', 'noon')"));
+        const qint64 none = f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2004-03-05', '', 'none')"));
+        TaskContext context = f.context();
+        context.selected = {late, none, noon};
+        const SelectionAfter after = f.commands->run(QStringLiteral("45 min"), context, [](TaskStore &s, const TaskContext &c) {
+            return setFinalTime(s, c, 45);
+        });
+        QCOMPARE(after.messages.join(QLatin1Char('|')), QStringLiteral("00:15 06.03.04|12:45 05.03.04"));
+        const auto record = [&](qint64 rowid) {
+            return f.store->selectRows(QStringLiteral("select * from tasks where rowid = ?"), {rowid})[0].record;
+        };
+        QCOMPARE(record(late).time2, QStringLiteral("00:15"));
+        QCOMPARE(record(late).date2, QDate(2004, 3, 6));
+        QCOMPARE(record(noon).date2, QDate(2004, 3, 5));
+        QCOMPARE(record(none).time2, QString());
+    }
+
+    void shiftAtTheMomentKeepsTheFinalTime()
+    {
+        CommandFixture f;
+        f.addRow(QStringLiteral("insert into tasks (DATE, TIME, DATE2, TIME2, TASK) values ('2026-03-01', '08:00', '2026-03-09', '18:00', 'r')"));
+        f.commands->run(QStringLiteral("Now"), f.context(), shiftAtTheMoment);
+        const TaskRecord row = f.store->selectRows(QStringLiteral("select * from tasks"))[0].record;
+        QCOMPARE(row.time, QStringLiteral("14:30"));
+        QCOMPARE(row.date, QDate(2026, 3, 11));
+        QCOMPARE(row.time2, QStringLiteral("18:00"));
+        QCOMPARE(row.date2, QDate(2026, 3, 9));
+    }
+
+    void timeMenuHasTwelveEntriesAnHour()
+    {
+        const QStringList seven = timeMenuEntries(7);
+        QCOMPARE(seven.size(), 12);
+        QCOMPARE(seven.first(), QStringLiteral("07:00"));
+        QCOMPARE(seven[1], QStringLiteral("07:05"));
+        QCOMPARE(timeMenuEntries(22).last(), QStringLiteral("22:55"));
     }
 };
 

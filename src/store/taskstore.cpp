@@ -77,6 +77,11 @@ QString TaskStore::databasePath() const
     return m_programFolder + QStringLiteral("Data/vexilor.db");
 }
 
+QDate TaskStore::today() const
+{
+    return m_clock.today();
+}
+
 QString TaskStore::getTime() const
 {
     return m_clock.now().time().toString(QStringLiteral("hh:mm"));

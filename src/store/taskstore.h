@@ -65,8 +65,9 @@ public:
     const QString &pendingTime() const { return m_pendingTime; }
     void setPendingTime(const QString &time) { m_pendingTime = time; }
 
-    // The current wall-clock time as "hh:mm".
+    // The current wall-clock time as "hh:mm", and today's date.
     QString getTime() const;
+    QDate today() const;
     static bool isEditing(const TaskList &list) { return list.isEditing(); }
 
     // A one-off SELECT over one table ("select * from tasks where ..."): every row with its

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
 
 #include <vector>
 
@@ -31,4 +32,5 @@ struct SelectionAfter
 {
     std::vector<qint64> selected;
     qint64 current = 0; // 0: the cursor stays on the row it was on
+    QStringList messages = {}; // results the user is shown, one box each
 };

@@ -83,6 +83,7 @@ void MainWindow::buildMenus()
     addMenuAction(view, QStringLiteral("ShowLastMessage1"), tr("Show Last Message"));
 
     // Tasks: the commands are the task actions, shared with the buttons and the grid.
+    const TaskActions &a = *m_taskActions;
     QMenu *edit = addSubmenu(tasks, QStringLiteral("mEdit"), tr("Edit"));
     edit->addAction(m_taskActions->undo);
     edit->addAction(m_taskActions->redo);
@@ -95,6 +96,12 @@ void MainWindow::buildMenus()
     QMenu *text = addSubmenu(tasks, QStringLiteral("mText"), tr("Text"));
     text->addAction(m_taskActions->capitalize);
     text->addAction(m_taskActions->lowerCase);
+    QMenu *time = addSubmenu(tasks, QStringLiteral("mTime"), tr("Time"));
+    for (QAction *item : {a.setTime, a.shiftHourBack, a.shiftHourForward, a.atTheMoment, a.setFinalTimeItem})
+        time->addAction(item);
+    QMenu *date = addSubmenu(tasks, QStringLiteral("mDate"), tr("Date"));
+    for (QAction *item : {a.shiftToday, a.shiftTomorrow, a.shiftDateBack, a.shiftDateForward, a.setDate, a.setFinalDateItem})
+        date->addAction(item);
     QMenu *state = addSubmenu(tasks, QStringLiteral("mState"), tr("State"));
     for (int index : {Prepare, AtWork, Mute, Terminate, Undone, Delegated, Delayed})
         state->addAction(m_taskActions->states[size_t(index)]);

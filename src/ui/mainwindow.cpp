@@ -140,7 +140,9 @@ QWidget *MainWindow::buildButtonColumn(QWidget *parent)
         {"DelayedBtn", a.states[Delayed]}, {"DoneBtn", a.states[Terminate]}, {"UndoneBtn", a.states[Undone]},
         {"DelegatedBtn", a.states[Delegated]}, {"PrioHiBtn", a.priorities[Highest]},
         {"Prio1Btn", a.priorities[Hi]}, {"Prio2Btn", a.priorities[Middle]},
-        {"Prio3Btn", a.priorities[Low]}, {"PrioQBtn", a.priorities[QPrio]}};
+        {"Prio3Btn", a.priorities[Low]}, {"PrioQBtn", a.priorities[QPrio]},
+        {"TimeBtn", a.setTime}, {"TodayBtn", a.shiftToday}, {"TimeMo1", a.atTheMoment},
+        {"TimeFwBtn", a.shiftHourForward}, {"TimeBkBtn", a.shiftHourBack}};
     for (const ColumnButton &b : kColumnButtons) {
         auto *button = new QToolButton(buttonColumn);
         const QIcon icon = glyphIcon(QString::fromLatin1(b.glyph), QColor::fromRgba(b.tile));

@@ -3,8 +3,10 @@
 #include "app/frame.h"
 #include "taskops/createedit.h"
 #include "taskops/stateprio.h"
+#include "taskops/timedate.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -29,6 +31,19 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
       rotatePriority(newAction(owner, "RotatePriority1", tr("Rotate Priority"))),
       rotateState(newAction(owner, "RotateState1", tr("Rotate State"))),
       remove(newAction(owner, "DeleteTask1", tr("Delete Task"))),
+      shiftToday(newAction(owner, "mShift", tr("Shift"))),
+      shiftTomorrow(newAction(owner, "ShiftToTomorrow1", tr("Shift To Tomorrow"))),
+      shiftDateBack(newAction(owner, "ShiftDateBack1", tr("Shift Date Back"))),
+      shiftDateForward(newAction(owner, "ShiftDateForward1", tr("Shift Date Forward"))),
+      setDate(newAction(owner, "SetDate1", tr("Set Date..."))),
+      setFinalDateItem(newAction(owner, "SetFinalDate1", tr("Set Final Date..."))),
+      setTime(newAction(owner, "SetTime1", tr("Set Time"))),
+      shiftHourBack(newAction(owner, "ShiftTimeHourBack1", tr("Shift Time Hour Back"))),
+      shiftHourForward(newAction(owner, "ShiftTimeHourForward1", tr("Shift Time Hour Forward"))),
+      atTheMoment(newAction(owner, "ShiftAtTheMoment1", tr("Shift At The Moment"))),
+      setFinalTimeItem(newAction(owner, "SetFinalTime1", tr("Set Final Time..."))),
+      timeMenu(new QMenu(owner)),
+      durationMenu(new QMenu(owner)),
       capitalize(newAction(owner, "Capitalize1", tr("Capitalize"))),
       lowerCase(newAction(owner, "LowerCase1", tr("Lower Case"))),
       m_frame(frame), m_grid(grid)
@@ -99,6 +114,8 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
         });
     }
 
+    buildTimeMenus();
+
     const struct { int index; const char *name; const char *caption; QKeySequence key; } stateItems[] = {
         {AtWork, "AtWork1", QT_TR_NOOP("At Work"), QKeySequence(Qt::SHIFT | Qt::Key_F4)},
         {Mute, "Mute1", QT_TR_NOOP("Mute"), QKeySequence(Qt::Key_F7)},
@@ -162,6 +179,84 @@ const std::array<TaskActions::TypedButton, TaskActions::TypedCount> &TaskActions
     return buttons;
 }
 
+void TaskActions::runTimeCommand(const QString &text, const TaskCommands::Command &command)
+{
+    run([&] { return m_frame.taskCommands().run(text, context(), command); });
+}
+
+QPoint TaskActions::popupPoint() const
+{
+    const QWidget *window = m_grid.window();
+    return window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2));
+}
+
+void TaskActions::buildTimeMenus()
+{
+    const struct { QAction *action; DayShift shift; QKeySequence key; } days[] = {
+        {shiftToday, DayShift::Today, QKeySequence(Qt::Key_F6)},
+        {shiftTomorrow, DayShift::Tomorrow, QKeySequence()},
+        {shiftDateBack, DayShift::Back, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B)},
+        {shiftDateForward, DayShift::Forward, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)},
+        {setDate, DayShift::ToRange, QKeySequence(Qt::CTRL | Qt::Key_D)},
+    };
+    for (const auto &day : days) {
+        day.action->setShortcut(day.key);
+        const DayShift shift = day.shift;
+        connect(day.action, &QAction::triggered, this, [this, shift, text = day.action->text()] {
+            runTimeCommand(text, [shift](TaskStore &store, const TaskContext &c) { return shiftDays(store, c, shift); });
+        });
+    }
+    setFinalDateItem->setVisible(false);
+    connect(setFinalDateItem, &QAction::triggered, this, [this] { runTimeCommand(setFinalDateItem->text(), setFinalDate); });
+
+    shiftHourBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    shiftHourForward->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    for (QAction *action : {shiftHourBack, shiftHourForward}) {
+        const bool forward = action == shiftHourForward;
+        connect(action, &QAction::triggered, this, [this, forward, text = action->text()] {
+            runTimeCommand(text, [forward](TaskStore &store, const TaskContext &c) { return shiftHour(store, c, forward); });
+        });
+    }
+    connect(atTheMoment, &QAction::triggered, this, [this] { runTimeCommand(atTheMoment->text(), shiftAtTheMoment); });
+
+    // The time menu: the captions are the data, so they carry no accelerator marks.
+    timeMenu->setObjectName(QStringLiteral("TimeMenu"));
+    for (int hour = 7; hour <= 22; ++hour) {
+        const QStringList entries = timeMenuEntries(hour);
+        QMenu *submenu = timeMenu->addMenu(entries.first());
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString time = entries[i];
+            connect(submenu->addAction(time), &QAction::triggered, this, [this, time] {
+                m_grid.setFocus();
+                runTimeCommand(tr("Set Time"), [time](TaskStore &store, const TaskContext &c) {
+                    return setTaskTime(store, c, time);
+                });
+            });
+            if (i % 3 == 2 && i + 1 < entries.size())
+                submenu->addSeparator();
+        }
+    }
+    setTime->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(setTime, &QAction::triggered, this, [this] { timeMenu->popup(popupPoint()); });
+
+    durationMenu->setObjectName(QStringLiteral("DurationMenu"));
+    const struct { const char *name; const char *caption; int minutes; } durations[] = {
+        {"N15min1", QT_TR_NOOP("15 min"), 15}, {"N30min1", QT_TR_NOOP("30 min"), 30},
+        {"N45min1", QT_TR_NOOP("45 min"), 45}, {"N1hour1", QT_TR_NOOP("1 hour"), 60},
+    };
+    for (const auto &duration : durations) {
+        QAction *entry = durationMenu->addAction(tr(duration.caption));
+        entry->setObjectName(QString::fromLatin1(duration.name));
+        const int minutes = duration.minutes;
+        connect(entry, &QAction::triggered, this, [this, minutes] {
+            runTimeCommand(setFinalTimeItem->text(), [minutes](TaskStore &store, const TaskContext &c) {
+                return setFinalTime(store, c, minutes);
+            });
+        });
+    }
+    connect(setFinalTimeItem, &QAction::triggered, this, [this] { durationMenu->popup(popupPoint()); });
+}
+
 TaskContext TaskActions::context() const
 {
     TaskList &list = m_frame.store().tasksQ();
@@ -184,6 +279,8 @@ void TaskActions::run(const std::function<SelectionAfter()> &command)
     SelectionAfter after;
     if (!m_frame.guarded([&] { after = command(); }))
         return;
+    for (const QString &message : after.messages)
+        m_frame.prompter().inform(message);
     // The list has been reset and the cursor placed; the multi-selection is the command's.
     TaskList &list = m_frame.store().tasksQ();
     QItemSelectionModel *selection = m_grid.selectionModel();

@@ -9,6 +9,7 @@
 
 class Frame;
 class QAction;
+class QMenu;
 class QTableView;
 class QWidget;
 
@@ -35,6 +36,25 @@ public:
     QAction *const rotatePriority; // RotatePriority1
     QAction *const rotateState;    // RotateState1
     QAction *const remove;         // DeleteTask1; Ctrl+Delete in the grid
+    // "Date": mShift (F6), ShiftToTomorrow1, ShiftDateBack1 (Ctrl+Alt+B),
+    // ShiftDateForward1 (Ctrl+Alt+F), SetDate1 (Ctrl+D), SetFinalDate1 (never shown).
+    QAction *const shiftToday;
+    QAction *const shiftTomorrow;
+    QAction *const shiftDateBack;
+    QAction *const shiftDateForward;
+    QAction *const setDate;
+    QAction *const setFinalDateItem;
+    // "Time": SetTime1 (Ctrl+T, opens the time menu), ShiftTimeHourBack1 (Ctrl+B),
+    // ShiftTimeHourForward1 (Ctrl+F), ShiftAtTheMoment1, SetFinalTime1 (opens the duration menu).
+    QAction *const setTime;
+    QAction *const shiftHourBack;
+    QAction *const shiftHourForward;
+    QAction *const atTheMoment;
+    QAction *const setFinalTimeItem;
+    // The popups: sixteen hour submenus "07:00" .. "22:00" of twelve times each, and the
+    // four durations.
+    QMenu *const timeMenu;
+    QMenu *const durationMenu;
     QAction *const capitalize;     // Capitalize1
     QAction *const lowerCase;      // LowerCase1
 
@@ -61,6 +81,10 @@ private:
     // Runs a command through the frame's guard and puts the grid's selection where it says.
     void run(const std::function<SelectionAfter()> &command);
     void updateHistoryItems();
+    void runTimeCommand(const QString &text, const TaskCommands::Command &command);
+    void buildTimeMenus();
+    // Where the popups open: the middle of the main window.
+    QPoint popupPoint() const;
 
     Frame &m_frame;
     QTableView &m_grid;
