@@ -12,6 +12,19 @@
 
 namespace {
 
+// The store over the data set, its list in Detail View and the default order, cursor on the
+// last row.
+TaskList &openDetailList(TaskStore &store)
+{
+    store.setProgramFolder(benchDataFolder());
+    store.openStore();
+    TaskList &list = store.tasksQ();
+    list.setStatement(buildTaskQueryText(viewPreset(ViewMode::Detail), QStringLiteral("Date, Time")));
+    list.open();
+    list.last();
+    return list;
+}
+
 // One task command and its undo over the twenty-years data set, each through the whole
 // command frame: one transaction with its row images, then the list over every task
 // reread and the cursor placed. The data set ends as it began.
@@ -19,12 +32,7 @@ void BM_InsertTaskAndUndo(benchmark::State &state)
 {
     SystemClock clock;
     TaskStore store(clock);
-    store.setProgramFolder(benchDataFolder());
-    store.openStore();
-    TaskList &list = store.tasksQ();
-    list.setStatement(buildTaskQueryText(viewPreset(ViewMode::Detail), QStringLiteral("Date, Time")));
-    list.open();
-    list.last();
+    TaskList &list = openDetailList(store);
     TaskCommands commands(store);
     const TaskContext context{{}, list.bookmark(), BenchLastDay, BenchLastDay.addDays(1)};
     for (auto _ : state) {
@@ -44,12 +52,7 @@ void BM_CommandOnSelectedRows(benchmark::State &state)
     const bool hourShift = state.range(1) != 0;
     SystemClock clock;
     TaskStore store(clock);
-    store.setProgramFolder(benchDataFolder());
-    store.openStore();
-    TaskList &list = store.tasksQ();
-    list.setStatement(buildTaskQueryText(viewPreset(ViewMode::Detail), QStringLiteral("Date, Time")));
-    list.open();
-    list.last();
+    TaskList &list = openDetailList(store);
     TaskContext context{{}, list.bookmark(), BenchLastDay, BenchLastDay.addDays(1)};
     for (int i = list.count() - rows; i < list.count(); ++i)
         context.selected.push_back(list.rowidAt(i));

@@ -35,19 +35,36 @@
 
 namespace {
 
-// A main window over a program folder of its own, created as at start-up.
+// A main window over a program folder of its own, created as at start-up. Its sounds are
+// recorded; the files named in soundFiles exist in Sounds/ (a missing one plays nothing).
 struct WindowFixture
 {
-    WindowFixture() : window(dir.path() + QLatin1Char('/'), clock, platform) { window.create(); }
+    explicit WindowFixture(const QStringList &soundFiles = {})
+        : platform(platformRecordingSound(dir, soundFiles)), window(folder(), clock, platform)
+    {
+        window.create();
+    }
     bool show()
     {
         window.show();
         return QTest::qWaitForWindowExposed(&window);
     }
+    QString folder() const { return dir.path() + QLatin1Char('/'); }
+
+    static Platform platformRecordingSound(const QTemporaryDir &dir, const QStringList &soundFiles)
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("Sounds"));
+        for (const QString &file : soundFiles)
+            QFile(dir.path() + QStringLiteral("/Sounds/") + file).open(QIODevice::WriteOnly);
+        Platform platform = makeDummyPlatform();
+        platform.sound = std::make_unique<RecordingSoundPlayer>();
+        return platform;
+    }
+    RecordingSoundPlayer &sound() { return static_cast<RecordingSoundPlayer &>(*platform.sound); }
 
     QTemporaryDir dir;
     FakeClock clock;
-    Platform platform = makeDummyPlatform();
+    Platform platform;
     MainWindow window;
 };
 
@@ -202,16 +219,10 @@ private slots:
     // sound once, before it keys the rows; the priority items key them too.
     void stateButtonsPlayOneSoundAndKeyTheSelection()
     {
-        QTemporaryDir dir;
-        const QString folder = dir.path() + QLatin1Char('/');
-        QVERIFY(QDir().mkpath(folder + QStringLiteral("Sounds")));
-        QFile(folder + QStringLiteral("Sounds/done.wav")).open(QIODevice::WriteOnly);
-        FakeClock clock;
-        Platform platform = makeDummyPlatform();
-        auto *sound = new RecordingSoundPlayer;
-        platform.sound.reset(sound);
-        MainWindow window(folder, clock, platform);
-        window.create();
+        WindowFixture f({QStringLiteral("done.wav")});
+        MainWindow &window = f.window;
+        RecordingSoundPlayer *sound = &f.sound();
+        const QString folder = f.folder();
         TaskList &list = window.frame().store().tasksQ();
         for (int i = 0; i < 3; ++i) {
             list.insert();
@@ -232,18 +243,11 @@ private slots:
     // question; a typed-task button inserts a row of its type.
     void deleteKeyAndTypedButtons()
     {
-        QTemporaryDir dir;
-        const QString folder = dir.path() + QLatin1Char('/');
-        QVERIFY(QDir().mkpath(folder + QStringLiteral("Sounds")));
-        QFile(folder + QStringLiteral("Sounds/recycle.wav")).open(QIODevice::WriteOnly);
-        FakeClock clock;
-        Platform platform = makeDummyPlatform();
-        auto *sound = new RecordingSoundPlayer;
-        platform.sound.reset(sound);
-        MainWindow window(folder, clock, platform);
-        window.create();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WindowFixture f({QStringLiteral("recycle.wav")});
+        MainWindow &window = f.window;
+        RecordingSoundPlayer *sound = &f.sound();
+        const QString folder = f.folder();
+        QVERIFY(f.show());
         TaskList &list = window.frame().store().tasksQ();
         QTest::mouseClick(window.findChild<QToolButton *>(QStringLiteral("CallOutBtn")), Qt::LeftButton);
         QCOMPARE(list.count(), 1);
