@@ -174,6 +174,23 @@ private slots:
         QCOMPARE(rows[0].record.comment, QStringLiteral("typing"));
     }
 
+    // Typing after an undo is a new step: there is nothing left to redo, and the redo keys
+    // leave the typed text in place.
+    void editAfterUndoLeavesNothingToRedo()
+    {
+        CommandFixture f;
+        f.addRow(QStringLiteral("insert into tasks (TASK) values ('original')"));
+        f.saveText(QStringLiteral("a"));
+        f.commands->undo();
+        f.list().edit();
+        f.list().setText(TaskField::Task, QStringLiteral("typed"));
+        f.commands->redo();
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks"))[0].record.task, QStringLiteral("typed"));
+        QVERIFY(!f.commands->history().canRedo());
+        f.commands->undo();
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks"))[0].record.task, QStringLiteral("original"));
+    }
+
     // A command that fails halfway leaves no trace in the file, the list or the history.
     void failingCommandIsRolledBackWhole()
     {

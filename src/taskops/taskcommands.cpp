@@ -111,8 +111,9 @@ SelectionAfter TaskCommands::redo()
 SelectionAfter TaskCommands::restore(RowJournal::Side side)
 {
     TaskList &list = m_store.tasksQ();
-    if (side == RowJournal::Side::Before && list.isEditing()) {
-        // What is being typed is the newest change: it is saved as a step and undone first.
+    if (list.isEditing()) {
+        // What is being typed is the newest change: it is saved as a step, which an undo then
+        // takes back first and which, like any new step, leaves nothing to redo.
         runRecorded(tr("Edit Task"), {}, [](TaskStore &store, const TaskContext &) {
             store.tasksQ().post();
             return SelectionAfter{};
@@ -124,8 +125,6 @@ SelectionAfter TaskCommands::restore(RowJournal::Side side)
     const auto *step = static_cast<const TaskStep *>(m_history.command(m_history.index() - (back ? 1 : 0)));
 
     ControlsSuspender suspended(list);
-    if (list.isEditing())
-        list.post();
     try {
         RowJournal(m_store.database()).write(step->images(), side);
     } catch (...) {
