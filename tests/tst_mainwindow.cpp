@@ -288,6 +288,26 @@ private slots:
         QCOMPARE(list.text(TaskField::Time), QStringLiteral("06:05"));
     }
 
+    // The grid's context menu holds the same actions as the menus; Clone waits for the task
+    // clipboard.
+    void gridContextMenu()
+    {
+        WindowFixture f;
+        auto *menu = f.window.findChild<QMenu *>(QStringLiteral("TasksGridMenu"));
+        QVERIFY(menu);
+        QStringList names;
+        for (QAction *item : menu->actions())
+            names << item->objectName();
+        QCOMPARE(names, (QStringList{"Insert1", "Mute1", "Terminate1", "DeleteTask1", "mClone"}));
+        QVERIFY(!menu->actions().last()->isEnabled());
+        QCOMPARE(f.window.grid()->contextMenuPolicy(), Qt::CustomContextMenu);
+        menu->actions()[0]->trigger();
+        menu->actions()[2]->trigger();
+        TaskList &list = f.window.frame().store().tasksQ();
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(list.recordAt(0).stateKey, StateKey::Done);
+    }
+
     void modelFollowsTheList()
     {
         WindowFixture f;

@@ -90,6 +90,7 @@ void MainWindow::buildMenus()
     tasks->addAction(m_taskActions->insert);
     tasks->addAction(m_taskActions->save);
     tasks->addAction(m_taskActions->remove);
+    tasks->addAction(m_taskActions->clone);
     tasks->addAction(m_taskActions->properties);
     tasks->addAction(m_taskActions->rotatePriority);
     tasks->addAction(m_taskActions->rotateState);

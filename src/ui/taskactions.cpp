@@ -44,6 +44,8 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
       setFinalTimeItem(newAction(owner, "SetFinalTime1", tr("Set Final Time..."))),
       timeMenu(new QMenu(owner)),
       durationMenu(new QMenu(owner)),
+      clone(newAction(owner, "mClone", tr("Clone"))),
+      gridMenu(new QMenu(owner)),
       capitalize(newAction(owner, "Capitalize1", tr("Capitalize"))),
       lowerCase(newAction(owner, "LowerCase1", tr("Lower Case"))),
       m_frame(frame), m_grid(grid)
@@ -116,6 +118,9 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
 
     buildTimeMenus();
 
+    clone->setShortcut(QKeySequence(Qt::Key_F5));
+    clone->setEnabled(false);
+
     const struct { int index; const char *name; const char *caption; QKeySequence key; } stateItems[] = {
         {AtWork, "AtWork1", QT_TR_NOOP("At Work"), QKeySequence(Qt::SHIFT | Qt::Key_F4)},
         {Mute, "Mute1", QT_TR_NOOP("Mute"), QKeySequence(Qt::Key_F7)},
@@ -158,6 +163,14 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
             m_grid.setFocus();
         });
     }
+
+    // The right mouse button on the grid: the same actions as the menus.
+    gridMenu->setObjectName(QStringLiteral("TasksGridMenu"));
+    for (QAction *item : {insert, states[Mute], states[Terminate], remove, clone})
+        gridMenu->addAction(item);
+    m_grid.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { gridMenu->popup(m_grid.viewport()->mapToGlobal(pos)); });
 }
 
 void TaskActions::assignShortcuts()

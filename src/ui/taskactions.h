@@ -55,6 +55,9 @@ public:
     // four durations.
     QMenu *const timeMenu;
     QMenu *const durationMenu;
+    QAction *const clone;          // mClone (F5); disabled until the task clipboard exists
+    // The grid's context menu: Insert, Mute, Terminate, Delete, Clone.
+    QMenu *const gridMenu;
     QAction *const capitalize;     // Capitalize1
     QAction *const lowerCase;      // LowerCase1
 
