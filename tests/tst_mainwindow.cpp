@@ -17,6 +17,8 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -306,6 +308,40 @@ private slots:
         TaskList &list = f.window.frame().store().tasksQ();
         QCOMPARE(list.count(), 1);
         QCOMPARE(list.recordAt(0).stateKey, StateKey::Done);
+    }
+
+    // The properties window shows the current row; typing into its Task memo and Esc saves
+    // the row (one undo step) and closes it; its State clear button clears state and percent.
+    void propertiesWindowEditsTheCurrentRow()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        TaskList &list = f.window.frame().store().tasksQ();
+        f.window.findChild<QAction *>(QStringLiteral("Insert1"))->trigger();
+        f.window.findChild<QAction *>(QStringLiteral("Terminate1"))->trigger();
+        f.window.findChild<QAction *>(QStringLiteral("mTaskProps"))->trigger();
+        auto *dialog = f.window.findChild<QDialog *>(QStringLiteral("taskPropsForm"));
+        QVERIFY(dialog && dialog->isVisible());
+        auto *memo = dialog->findChild<QPlainTextEdit *>(QStringLiteral("TaskMemo"));
+        QTest::keyClicks(memo, QStringLiteral("Call "));
+        memo->insertPlainText(QStringLiteral("Пётр")); // typed through the input method
+        QVERIFY(list.isEditing());
+        QTest::keyClick(memo, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!list.isEditing());
+        const auto saved = f.window.frame().store().selectRows(QStringLiteral("select * from tasks"));
+        QCOMPARE(saved.size(), size_t(1));
+        QCOMPARE(saved[0].record.task, QStringLiteral("Call Пётр"));
+        QCOMPARE(f.window.frame().taskCommands().history().undoText(), QStringLiteral("Save Task"));
+
+        f.window.findChild<QAction *>(QStringLiteral("mTaskProps"))->trigger();
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("StateCombo"))->currentData().toString(), StateKey::Done);
+        QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("StateClearBtn")), Qt::LeftButton);
+        const TaskRecord cleared = f.window.frame().store().selectRows(QStringLiteral("select * from tasks"))[0].record;
+        QCOMPARE(cleared.stateKey, QString());
+        QCOMPARE(cleared.procent, std::optional<double>(0.0));
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("StateCombo"))->currentIndex(), 0);
+        dialog->close();
     }
 
     void modelFollowsTheList()

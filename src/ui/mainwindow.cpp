@@ -135,7 +135,7 @@ QWidget *MainWindow::buildButtonColumn(QWidget *parent)
     // The buttons that carry a command show that command's action.
     const TaskActions &a = *m_taskActions;
     const QHash<QByteArray, QAction *> commands{
-        {"InsertBtn", a.insert}, {"SaveBtn", a.save},
+        {"InsertBtn", a.insert}, {"SaveBtn", a.save}, {"DeleteBtn", a.remove},
         {"PrepareBtn", a.states[Prepare]}, {"AtWorkBtn", a.states[AtWork]}, {"MuteBtn", a.states[Mute]},
         {"DelayedBtn", a.states[Delayed]}, {"DoneBtn", a.states[Terminate]}, {"UndoneBtn", a.states[Undone]},
         {"DelegatedBtn", a.states[Delegated]}, {"PrioHiBtn", a.priorities[Highest]},
@@ -155,6 +155,8 @@ QWidget *MainWindow::buildButtonColumn(QWidget *parent)
         button->setObjectName(QString::fromLatin1(b.name));
         button->setIcon(icon);
         button->setToolTip(tr(b.hint));
+        if (qstrcmp(b.name, "PropsBtn") == 0) // the menu item carries a check mark; the button does not
+            connect(button, &QToolButton::clicked, m_taskActions, &TaskActions::showProperties);
         button->setFixedSize(25, 22);
         button->setAutoRaise(true);
         buttons->addWidget(button);

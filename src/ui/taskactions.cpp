@@ -4,6 +4,7 @@
 #include "taskops/createedit.h"
 #include "taskops/stateprio.h"
 #include "taskops/timedate.h"
+#include "ui/taskpropsdialog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -45,6 +46,10 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
       timeMenu(new QMenu(owner)),
       durationMenu(new QMenu(owner)),
       clone(newAction(owner, "mClone", tr("Clone"))),
+      clearType(newAction(owner, "TypeClear", tr("Clear Type"))),
+      clearDoer(newAction(owner, "DoerClear", tr("Clear Doer"))),
+      clearState(newAction(owner, "StateClear", tr("Clear State"))),
+      clearPriority(newAction(owner, "PrioClear", tr("Clear Priority"))),
       gridMenu(new QMenu(owner)),
       capitalize(newAction(owner, "Capitalize1", tr("Capitalize"))),
       lowerCase(newAction(owner, "LowerCase1", tr("Lower Case"))),
@@ -120,6 +125,37 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
 
     clone->setShortcut(QKeySequence(Qt::Key_F5));
     clone->setEnabled(false);
+
+    for (QAction *clear : {clearType, clearDoer}) {
+        const TaskField field = clear == clearType ? TaskField::TypeKey : TaskField::DoerKey;
+        connect(clear, &QAction::triggered, this, [this, &commands, field, text = clear->text()] {
+            run([&] {
+                return commands.run(text, context(), [field](TaskStore &store, const TaskContext &c) {
+                    TaskList &list = store.tasksQ();
+                    list.edit(); // on an empty list this inserts a task
+                    list.setText(field, QString());
+                    list.post();
+                    return SelectionAfter{c.selected, list.bookmark()};
+                });
+            });
+        });
+    }
+    connect(clearState, &QAction::triggered, this, [this, &commands] {
+        run([&] {
+            return commands.run(clearState->text(), context(), [](TaskStore &store, const TaskContext &c) {
+                return setTaskState(store, c, ClearState);
+            });
+        });
+    });
+    connect(clearPriority, &QAction::triggered, this, [this, &commands] {
+        run([&] {
+            return commands.run(clearPriority->text(), context(), [](TaskStore &store, const TaskContext &c) {
+                return setTaskPriority(store, c, ClearPriority);
+            });
+        });
+    });
+    connect(properties, &QAction::triggered, this, &TaskActions::showProperties);
+    connect(&m_grid, &QAbstractItemView::doubleClicked, this, &TaskActions::showProperties);
 
     const struct { int index; const char *name; const char *caption; QKeySequence key; } stateItems[] = {
         {AtWork, "AtWork1", QT_TR_NOOP("At Work"), QKeySequence(Qt::SHIFT | Qt::Key_F4)},
@@ -306,6 +342,15 @@ void TaskActions::run(const std::function<SelectionAfter()> &command)
             selection->select(m_grid.model()->index(row, 0),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+}
+
+void TaskActions::showProperties()
+{
+    if (!m_properties)
+        m_properties = new TaskPropsDialog(m_frame, *this, m_grid.window());
+    m_properties->show();
+    m_properties->raise();
+    m_properties->activateWindow();
 }
 
 void TaskActions::updateHistoryItems()

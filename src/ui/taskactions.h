@@ -12,6 +12,7 @@ class QAction;
 class QMenu;
 class QTableView;
 class QWidget;
+class TaskPropsDialog;
 
 // One QAction per task command: the "Tasks" menu, the left button column, the toolbars and
 // the grid's context menu all use these same objects, so a command is wired once. Object
@@ -27,6 +28,8 @@ public:
 
     // The shortcuts the start-up assigns once the window exists (Properties, the rotations).
     void assignShortcuts();
+    // Shows the properties window (made once, kept for the run) over the current row.
+    void showProperties();
 
     QAction *const insert;         // Insert1
     QAction *const save;           // SaveTask1
@@ -56,6 +59,12 @@ public:
     QMenu *const timeMenu;
     QMenu *const durationMenu;
     QAction *const clone;          // mClone (F5); disabled until the task clipboard exists
+    // The properties window's clear buttons: the type or doer of the current row, the state
+    // (and PROCENT) or priority of the selected rows.
+    QAction *const clearType;
+    QAction *const clearDoer;
+    QAction *const clearState;
+    QAction *const clearPriority;
     // The grid's context menu: Insert, Mute, Terminate, Delete, Clone.
     QMenu *const gridMenu;
     QAction *const capitalize;     // Capitalize1
@@ -91,4 +100,5 @@ private:
 
     Frame &m_frame;
     QTableView &m_grid;
+    TaskPropsDialog *m_properties = nullptr; // made when first shown, kept for the run
 };

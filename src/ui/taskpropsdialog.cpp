@@ -1,0 +1,260 @@
+#include "ui/taskpropsdialog.h"
+
+#include "app/frame.h"
+#include "store/dmydate.h"
+#include "ui/taskactions.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+enum KeyTable { Types, Priorities, States };
+
+const QColor kEditBackground(0xff, 0xff, 0xe1); // tooltip yellow
+const QColor kComboBackground(0xc0, 0xdc, 0xc0); // money green
+
+void paint(QWidget *widget, const QColor &background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Button, background);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_frame(frame), m_actions(actions),
+      m_list(frame.store().tasksQ())
+{
+    setObjectName(QStringLiteral("taskPropsForm"));
+    setWindowTitle(tr("Properties"));
+    setModal(false);
+    QFont bold = font();
+    bold.setPointSize(8);
+    bold.setBold(true);
+    setFont(bold);
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setSpacing(3);
+    const auto label = [this](const char *objectName, const QString &caption) {
+        auto *l = new QLabel(caption, this);
+        l->setObjectName(QString::fromLatin1(objectName));
+        return l;
+    };
+    const auto lineEdit = [this](const char *objectName, bool readOnly = false) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(objectName));
+        e->setReadOnly(readOnly);
+        paint(e, kEditBackground);
+        return e;
+    };
+    const auto memo = [this](const char *objectName) {
+        auto *m = new QPlainTextEdit(this);
+        m->setObjectName(QString::fromLatin1(objectName));
+        m->setTabChangesFocus(true);
+        paint(m, kEditBackground);
+        return m;
+    };
+    const auto combo = [this](const char *objectName) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(objectName));
+        c->setMaxVisibleItems(15);
+        paint(c, kComboBackground);
+        return c;
+    };
+    const auto clearButton = [this](const char *objectName, QAction *action) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(objectName));
+        b->setText(QStringLiteral("x"));
+        b->setToolTip(action->text());
+        connect(b, &QToolButton::clicked, action, &QAction::trigger);
+        return b;
+    };
+
+    m_task = memo("TaskMemo");
+    m_comment = memo("CommentMemo");
+    m_date = lineEdit("DateEdit");
+    m_time = lineEdit("TimeEdit", true);
+    m_date2 = lineEdit("Date2Edit");
+    m_time2 = lineEdit("Time2Edit", true);
+    m_project = lineEdit("ProjectEdit");
+    m_doer = lineEdit("DoerEdit");
+    m_procent = lineEdit("ProcentEdit");
+    m_type = combo("TypeCombo");
+    m_priority = combo("PrioCombo");
+    m_state = combo("StateCombo");
+
+    grid->addWidget(label("TaskLabel", tr("Task")), 0, 0, 1, 4);
+    grid->addWidget(m_task, 1, 0, 1, 4);
+    grid->addWidget(label("DateLabel", tr("Date-Time")), 2, 0, 1, 2);
+    grid->addWidget(label("Date2Label", tr("Final Date-Time")), 2, 2, 1, 2);
+    grid->addWidget(m_date, 3, 0);
+    grid->addWidget(m_time, 3, 1);
+    grid->addWidget(m_date2, 3, 2);
+    grid->addWidget(m_time2, 3, 3);
+    grid->addWidget(label("TypeLabel", tr("Type")), 4, 0, 1, 2);
+    grid->addWidget(label("ProjectLabel", tr("Project")), 4, 2, 1, 2);
+    auto *typeRow = new QHBoxLayout;
+    typeRow->addWidget(m_type, 1);
+    typeRow->addWidget(clearButton("TypeClearBtn", m_actions.clearType));
+    grid->addLayout(typeRow, 5, 0, 1, 2);
+    grid->addWidget(m_project, 5, 2, 1, 2);
+    grid->addWidget(label("PrioLabel", tr("Prio")), 6, 0, 1, 2);
+    grid->addWidget(label("DoerLabel", tr("Doer")), 6, 2, 1, 2);
+    auto *prioRow = new QHBoxLayout;
+    prioRow->addWidget(m_priority, 1);
+    prioRow->addWidget(clearButton("PrioClearBtn", m_actions.clearPriority));
+    grid->addLayout(prioRow, 7, 0, 1, 2);
+    auto *doerRow = new QHBoxLayout;
+    doerRow->addWidget(m_doer, 1);
+    doerRow->addWidget(clearButton("DoerClearBtn", m_actions.clearDoer));
+    grid->addLayout(doerRow, 7, 2, 1, 2);
+    grid->addWidget(label("StateLabel", tr("State")), 8, 0, 1, 2);
+    auto *percentRow = new QHBoxLayout;
+    percentRow->addWidget(label("ProcentLabel", QStringLiteral("%")));
+    percentRow->addWidget(m_procent, 1);
+    grid->addLayout(percentRow, 8, 2, 1, 2);
+    auto *stateRow = new QHBoxLayout;
+    stateRow->addWidget(m_state, 1);
+    stateRow->addWidget(clearButton("StateClearBtn", m_actions.clearState));
+    grid->addLayout(stateRow, 9, 0, 1, 2);
+    grid->addWidget(label("CommentLabel", tr("Comment")), 10, 0, 1, 4);
+    grid->addWidget(m_comment, 11, 0, 1, 4);
+    auto *buttons = new QHBoxLayout;
+    auto *insertButton = new QPushButton(tr("Insert"), this);
+    insertButton->setObjectName(QStringLiteral("PropsInsertBtn"));
+    auto *saveButton = new QPushButton(tr("Save"), this);
+    saveButton->setObjectName(QStringLiteral("PropsSaveBtn"));
+    connect(insertButton, &QPushButton::clicked, m_actions.insert, &QAction::trigger);
+    connect(saveButton, &QPushButton::clicked, m_actions.save, &QAction::trigger);
+    buttons->addStretch(1);
+    buttons->addWidget(insertButton);
+    buttons->addWidget(saveButton);
+    grid->addLayout(buttons, 12, 0, 1, 4);
+
+    // Project, Task, Comment, Date, Time, Final date, Final time, %, Type, Prio, State, Doer.
+    const QList<QWidget *> order{m_project, m_task, m_comment, m_date, m_time, m_date2,
+                                 m_time2, m_procent, m_type, m_priority, m_state, m_doer};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(m_task, &QPlainTextEdit::textChanged, this, [this] { write(int(TaskField::Task), m_task->toPlainText()); });
+    connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { write(int(TaskField::Comment), m_comment->toPlainText()); });
+    connect(m_project, &QLineEdit::textEdited, this, [this](const QString &text) { write(int(TaskField::Project), text); });
+    connect(m_doer, &QLineEdit::textEdited, this, [this](const QString &text) { write(int(TaskField::DoerKey), text); });
+    connect(m_procent, &QLineEdit::textEdited, this, [this](const QString &text) {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        write(int(TaskField::Procent), ok ? QVariant(value) : QVariant());
+    });
+    for (QLineEdit *edit : {m_date, m_date2}) {
+        const TaskField field = edit == m_date ? TaskField::Date : TaskField::Date2;
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, field] {
+            const QDate date = DmyDate::fromText(edit->text());
+            if (date.isValid() || edit->text().trimmed().isEmpty())
+                write(int(field), date);
+        });
+    }
+    const std::pair<QComboBox *, TaskField> combos[] = {
+        {m_type, TaskField::TypeKey}, {m_priority, TaskField::PriorKey}, {m_state, TaskField::StateKey}};
+    for (const auto &[box, field] : combos) {
+        const TaskField f = field;
+        QComboBox *b = box;
+        connect(box, &QComboBox::activated, this, [this, b, f](int index) { write(int(f), b->itemData(index).toString()); });
+    }
+    m_task->installEventFilter(this);
+    m_time->installEventFilter(this);
+
+    // It follows the current row while it is shown.
+    connect(&m_list, &TaskList::currentChanged, this, [this] {
+        if (isVisible())
+            showCurrentRow();
+    });
+    connect(&m_list, &TaskList::reset, this, [this] {
+        if (isVisible())
+            showCurrentRow();
+    });
+}
+
+void TaskPropsDialog::fillKeys(QComboBox *box, int table)
+{
+    const TaskStore &store = m_frame.store();
+    const ReferenceTable &keys = table == Types ? store.typeKeyQ() : table == Priorities ? store.priorityKeyQ() : store.stateKeyQ();
+    box->clear();
+    box->addItem(QString(), QString());
+    for (const auto &row : keys.rows())
+        box->addItem(row.name, row.key);
+}
+
+void TaskPropsDialog::showCurrentRow()
+{
+    m_loading = true;
+    fillKeys(m_type, Types);
+    fillKeys(m_priority, Priorities);
+    fillKeys(m_state, States);
+    const TaskRecord r = m_list.current();
+    m_task->setPlainText(r.task);
+    m_comment->setPlainText(r.comment);
+    m_date->setText(DmyDate::toText(r.date));
+    m_time->setText(r.time);
+    m_date2->setText(DmyDate::toText(r.date2));
+    m_time2->setText(r.time2);
+    m_project->setText(r.project);
+    m_doer->setText(r.doerKey);
+    m_procent->setText(r.procent ? QString::number(*r.procent) : QString());
+    const std::pair<QComboBox *, QString> keys[] = {{m_type, r.typeKey}, {m_priority, r.priorKey}, {m_state, r.stateKey}};
+    for (const auto &[box, key] : keys)
+        box->setCurrentIndex(std::max(0, box->findData(key)));
+    m_loading = false;
+}
+
+void TaskPropsDialog::write(int field, const QVariant &value)
+{
+    if (m_loading || !m_list.isOpen())
+        return;
+    m_frame.guarded([&] {
+        if (!m_list.isEditing())
+            m_list.edit(); // on an empty list this inserts a task
+        m_list.setValue(TaskField(field), value);
+    });
+}
+
+void TaskPropsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    showCurrentRow();
+    m_task->setFocus();
+}
+
+void TaskPropsDialog::done(int result)
+{
+    // Closing the window by any means (its close button, Esc, close()) saves the row.
+    m_actions.save->trigger();
+    QDialog::done(result);
+}
+
+bool TaskPropsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_task && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        close(); // saves
+        return true;
+    }
+    if (watched == m_time && event->type() == QEvent::MouseButtonPress) {
+        m_actions.timeMenu->popup(QCursor::pos());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
