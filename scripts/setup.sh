@@ -13,8 +13,8 @@ PACKAGES=(
   # Sounds: QSoundEffect of Qt Multimedia; it reaches the desktop's sound server through
   # libpulse0, which libqt6multimedia6 brings along.
   qt6-multimedia-dev
-  # Fuzz targets: clang, libFuzzer (-fsanitize=fuzzer; only recommended by clang, so named
-  # here), xxd for the seed files. The sanitizer suite uses g++'s own libasan/libubsan.
+  # Fuzz targets: clang and libFuzzer (clang does not pull libFuzzer in by itself), and xxd
+  # for the seed files. The sanitizer build uses the runtime libraries that come with g++.
   clang libclang-rt-14-dev xxd
 )
 

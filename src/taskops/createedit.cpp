@@ -52,12 +52,14 @@ SelectionAfter deleteTasks(TaskStore &store, const TaskContext &context)
 
 namespace {
 
-SelectionAfter changeCase(TaskStore &store, const TaskContext &context, bool upper)
+// Puts the current row in edit (on an empty list this inserts a task), lets change write
+// it, and posts it; only the current row changes, and the selection stays.
+SelectionAfter editCurrentRow(TaskStore &store, const TaskContext &context,
+                              const std::function<void(TaskList &)> &change)
 {
     TaskList &list = store.tasksQ();
-    list.edit(); // on an empty list this inserts a task
-    const QString text = list.text(TaskField::Task);
-    list.setText(TaskField::Task, upper ? text.toUpper() : text.toLower());
+    list.edit();
+    change(list);
     list.post();
     return {context.selected, list.bookmark()};
 }
@@ -66,10 +68,17 @@ SelectionAfter changeCase(TaskStore &store, const TaskContext &context, bool upp
 
 SelectionAfter capitalizeTask(TaskStore &store, const TaskContext &context)
 {
-    return changeCase(store, context, true);
+    return editCurrentRow(store, context,
+                          [](TaskList &list) { list.setText(TaskField::Task, list.text(TaskField::Task).toUpper()); });
 }
 
 SelectionAfter lowerCaseTask(TaskStore &store, const TaskContext &context)
 {
-    return changeCase(store, context, false);
+    return editCurrentRow(store, context,
+                          [](TaskList &list) { list.setText(TaskField::Task, list.text(TaskField::Task).toLower()); });
+}
+
+SelectionAfter clearField(TaskStore &store, const TaskContext &context, TaskField field)
+{
+    return editCurrentRow(store, context, [field](TaskList &list) { list.setText(field, QString()); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/taskrecord.h"
 #include "taskops/taskcontext.h"
 
 class TaskStore;
@@ -26,3 +27,5 @@ SelectionAfter deleteTasks(TaskStore &store, const TaskContext &context);
 // row changes, whatever is selected. On an empty list a task is inserted first.
 SelectionAfter capitalizeTask(TaskStore &store, const TaskContext &context);
 SelectionAfter lowerCaseTask(TaskStore &store, const TaskContext &context);
+// Empties one text field (the type or doer key) of the current row, likewise.
+SelectionAfter clearField(TaskStore &store, const TaskContext &context, TaskField field);

@@ -60,9 +60,7 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
     insert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     insert->setStatusTip(tr("Insert new task"));
     insert->setToolTip(tr("Insert new task"));
-    connect(insert, &QAction::triggered, this, [this, &commands] {
-        run([&] { return commands.run(tr("Insert Task"), context(), insertTask); });
-    });
+    connectCommand(insert, tr("Insert Task"), insertTask);
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     save->setToolTip(tr("Save task"));
     connect(save, &QAction::triggered, this, [this, &commands] {
@@ -86,38 +84,26 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
 
     properties->setCheckable(true);
     // ::rotateState is the command; rotateState alone would be the action of that name.
-    connect(rotateState, &QAction::triggered, this, [this, &commands] {
-        run([&] { return commands.run(tr("Rotate State"), context(), ::rotateState); });
-    });
-    connect(rotatePriority, &QAction::triggered, this, [this, &commands] {
-        run([&] { return commands.run(tr("Rotate Priority"), context(), ::rotatePriority); });
-    });
+    connectCommand(rotateState, rotateState->text(), ::rotateState);
+    connectCommand(rotatePriority, rotatePriority->text(), ::rotatePriority);
 
     // Delete asks nothing; Ctrl+Delete in the grid is the same command.
     remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_grid.addAction(remove);
-    connect(remove, &QAction::triggered, this, [this, &commands] {
+    connect(remove, &QAction::triggered, this, [this] {
         m_frame.playSound(QStringLiteral("recycle.wav"));
         m_grid.setFocus();
-        run([&] { return commands.run(tr("Delete Task"), context(), deleteTasks); });
+        runCommand(remove->text(), deleteTasks);
     });
-    connect(capitalize, &QAction::triggered, this, [this, &commands] {
-        run([&] { return commands.run(tr("Capitalize"), context(), capitalizeTask); });
-    });
-    connect(lowerCase, &QAction::triggered, this, [this, &commands] {
-        run([&] { return commands.run(tr("Lower Case"), context(), lowerCaseTask); });
-    });
+    connectCommand(capitalize, capitalize->text(), capitalizeTask);
+    connectCommand(lowerCase, lowerCase->text(), lowerCaseTask);
     for (size_t i = 0; i < typed.size(); ++i) {
         const int type = typedButtons()[i].type;
         typed[i] = newAction(owner, "", tr("Insert a task of type %1").arg(type));
         typed[i]->setObjectName(QStringLiteral("TypedTask%1").arg(type));
-        connect(typed[i], &QAction::triggered, this, [this, &commands, type] {
-            run([&] {
-                return commands.run(tr("Insert Task"), context(), [type](TaskStore &store, const TaskContext &c) {
-                    return insertTypedTask(store, c, type);
-                });
-            });
+        connectCommand(typed[i], tr("Insert Task"), [type](TaskStore &store, const TaskContext &c) {
+            return insertTypedTask(store, c, type);
         });
     }
 
@@ -126,33 +112,17 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
     clone->setShortcut(QKeySequence(Qt::Key_F5));
     clone->setEnabled(false);
 
-    for (QAction *clear : {clearType, clearDoer}) {
-        const TaskField field = clear == clearType ? TaskField::TypeKey : TaskField::DoerKey;
-        connect(clear, &QAction::triggered, this, [this, &commands, field, text = clear->text()] {
-            run([&] {
-                return commands.run(text, context(), [field](TaskStore &store, const TaskContext &c) {
-                    TaskList &list = store.tasksQ();
-                    list.edit(); // on an empty list this inserts a task
-                    list.setText(field, QString());
-                    list.post();
-                    return SelectionAfter{c.selected, list.bookmark()};
-                });
-            });
-        });
-    }
-    connect(clearState, &QAction::triggered, this, [this, &commands] {
-        run([&] {
-            return commands.run(clearState->text(), context(), [](TaskStore &store, const TaskContext &c) {
-                return setTaskState(store, c, ClearState);
-            });
-        });
+    connectCommand(clearType, clearType->text(), [](TaskStore &store, const TaskContext &c) {
+        return clearField(store, c, TaskField::TypeKey);
     });
-    connect(clearPriority, &QAction::triggered, this, [this, &commands] {
-        run([&] {
-            return commands.run(clearPriority->text(), context(), [](TaskStore &store, const TaskContext &c) {
-                return setTaskPriority(store, c, ClearPriority);
-            });
-        });
+    connectCommand(clearDoer, clearDoer->text(), [](TaskStore &store, const TaskContext &c) {
+        return clearField(store, c, TaskField::DoerKey);
+    });
+    connectCommand(clearState, clearState->text(), [](TaskStore &store, const TaskContext &c) {
+        return setTaskState(store, c, ClearState);
+    });
+    connectCommand(clearPriority, clearPriority->text(), [](TaskStore &store, const TaskContext &c) {
+        return setTaskPriority(store, c, ClearPriority);
     });
     connect(properties, &QAction::triggered, this, &TaskActions::showProperties);
     connect(&m_grid, &QAbstractItemView::doubleClicked, this, &TaskActions::showProperties);
@@ -171,14 +141,10 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
         action->setShortcut(item.key);
         states[size_t(item.index)] = action;
         const int index = item.index;
-        connect(action, &QAction::triggered, this, [this, &commands, index, text = tr(item.caption)] {
+        connect(action, &QAction::triggered, this, [this, index, text = action->text()] {
             // The sound comes first, also when the command then fails.
             m_frame.playSound(stateSound(index));
-            run([&] {
-                return commands.run(text, context(), [index](TaskStore &store, const TaskContext &c) {
-                    return setTaskState(store, c, index);
-                });
-            });
+            runCommand(text, [index](TaskStore &store, const TaskContext &c) { return setTaskState(store, c, index); });
         });
     }
     const struct { int index; const char *name; const char *caption; } priorityItems[] = {
@@ -190,12 +156,8 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
         QAction *action = newAction(owner, item.name, tr(item.caption));
         priorities[size_t(item.index)] = action;
         const int index = item.index;
-        connect(action, &QAction::triggered, this, [this, &commands, index, text = tr(item.caption)] {
-            run([&] {
-                return commands.run(text, context(), [index](TaskStore &store, const TaskContext &c) {
-                    return setTaskPriority(store, c, index);
-                });
-            });
+        connect(action, &QAction::triggered, this, [this, index, text = action->text()] {
+            runCommand(text, [index](TaskStore &store, const TaskContext &c) { return setTaskPriority(store, c, index); });
             m_grid.setFocus();
         });
     }
@@ -228,9 +190,14 @@ const std::array<TaskActions::TypedButton, TaskActions::TypedCount> &TaskActions
     return buttons;
 }
 
-void TaskActions::runTimeCommand(const QString &text, const TaskCommands::Command &command)
+void TaskActions::runCommand(const QString &text, const TaskCommands::Command &command)
 {
     run([&] { return m_frame.taskCommands().run(text, context(), command); });
+}
+
+void TaskActions::connectCommand(QAction *action, const QString &text, const TaskCommands::Command &command)
+{
+    connect(action, &QAction::triggered, this, [this, text, command] { runCommand(text, command); });
 }
 
 QPoint TaskActions::popupPoint() const
@@ -251,22 +218,20 @@ void TaskActions::buildTimeMenus()
     for (const auto &day : days) {
         day.action->setShortcut(day.key);
         const DayShift shift = day.shift;
-        connect(day.action, &QAction::triggered, this, [this, shift, text = day.action->text()] {
-            runTimeCommand(text, [shift](TaskStore &store, const TaskContext &c) { return shiftDays(store, c, shift); });
-        });
+        connectCommand(day.action, day.action->text(),
+                       [shift](TaskStore &store, const TaskContext &c) { return shiftDays(store, c, shift); });
     }
     setFinalDateItem->setVisible(false);
-    connect(setFinalDateItem, &QAction::triggered, this, [this] { runTimeCommand(setFinalDateItem->text(), setFinalDate); });
+    connectCommand(setFinalDateItem, setFinalDateItem->text(), setFinalDate);
 
     shiftHourBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     shiftHourForward->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     for (QAction *action : {shiftHourBack, shiftHourForward}) {
         const bool forward = action == shiftHourForward;
-        connect(action, &QAction::triggered, this, [this, forward, text = action->text()] {
-            runTimeCommand(text, [forward](TaskStore &store, const TaskContext &c) { return shiftHour(store, c, forward); });
-        });
+        connectCommand(action, action->text(),
+                       [forward](TaskStore &store, const TaskContext &c) { return shiftHour(store, c, forward); });
     }
-    connect(atTheMoment, &QAction::triggered, this, [this] { runTimeCommand(atTheMoment->text(), shiftAtTheMoment); });
+    connectCommand(atTheMoment, atTheMoment->text(), shiftAtTheMoment);
 
     // The time menu: the captions are the data, so they carry no accelerator marks.
     timeMenu->setObjectName(QStringLiteral("TimeMenu"));
@@ -277,7 +242,7 @@ void TaskActions::buildTimeMenus()
             const QString time = entries[i];
             connect(submenu->addAction(time), &QAction::triggered, this, [this, time] {
                 m_grid.setFocus();
-                runTimeCommand(tr("Set Time"), [time](TaskStore &store, const TaskContext &c) {
+                runCommand(setTime->text(), [time](TaskStore &store, const TaskContext &c) {
                     return setTaskTime(store, c, time);
                 });
             });
@@ -298,7 +263,7 @@ void TaskActions::buildTimeMenus()
         entry->setObjectName(QString::fromLatin1(duration.name));
         const int minutes = duration.minutes;
         connect(entry, &QAction::triggered, this, [this, minutes] {
-            runTimeCommand(setFinalTimeItem->text(), [minutes](TaskStore &store, const TaskContext &c) {
+            runCommand(setFinalTimeItem->text(), [minutes](TaskStore &store, const TaskContext &c) {
                 return setFinalTime(store, c, minutes);
             });
         });

@@ -93,7 +93,10 @@ private:
     // Runs a command through the frame's guard and puts the grid's selection where it says.
     void run(const std::function<SelectionAfter()> &command);
     void updateHistoryItems();
-    void runTimeCommand(const QString &text, const TaskCommands::Command &command);
+    // Runs command through the frame's command path as the step `text`.
+    void runCommand(const QString &text, const TaskCommands::Command &command);
+    // The action runs command as the step `text`.
+    void connectCommand(QAction *action, const QString &text, const TaskCommands::Command &command);
     void buildTimeMenus();
     // Where the popups open: the middle of the main window.
     QPoint popupPoint() const;

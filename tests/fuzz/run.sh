@@ -17,8 +17,8 @@ case "$length" in
   -runs=*) limit="$length" ;;
   *) limit="-max_total_time=$length" ;;
 esac
-# NOTE: libFuzzer's default input limit (4096 bytes, or the largest seed) is too small for a
-# TreeFile with deeply nested nodes; extra options given later win.
+# NOTE: without -max_len inputs stay small (4096 bytes), too small to reach deeply nested
+# TreeFiles; options given after this one win.
 max_len=200000
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
