@@ -8,7 +8,6 @@
 #include "platform/soundplayer.h"
 #include "store/dmydate.h"
 #include "store/storeerror.h"
-#include "common/vexerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,19 +143,14 @@ void Frame::close(CloseMode mode)
     // A day the store could not prepare is not recorded as prepared.
     const QDate today = m_clock.today();
     const QDate recorded = m_dayPrepared ? today : m_settings.lastLaunchDate;
-    // The window's layout first: SaveSetup rewrites only its own keys, so the section stays.
-    // A file that cannot be written is told once, by SaveSetup right after.
+    // The window's layout (its own section) and the settings' keys go into the file in one
+    // write. A message pad that cannot be saved is told on its own: it neither hides the
+    // settings file's failure nor ends the shut-down.
     guarded([&] {
-        try {
-            IniFile ini(iniPath());
-            m_view.saveViewState(ini);
-            ini.save();
-        } catch (const FileError &) {
-        }
+        IniFile ini(iniPath());
+        m_view.saveViewState(ini);
+        SaveSetup(m_settings, ini, recorded, [this] { runStep(m_steps.saveMessagePad); });
     });
-    // A message pad that cannot be saved is told on its own: it neither hides the settings
-    // file's failure nor ends the shut-down.
-    guarded([&] { SaveSetup(m_settings, iniPath(), recorded, [this] { runStep(m_steps.saveMessagePad); }); });
     if (m_dayPrepared)
         guarded([&] { writeLastLaunchDate(m_settings, iniPath(), today); });
 
@@ -170,10 +164,8 @@ void Frame::playSound(const QString &file)
 {
     if (!m_sound || file.isEmpty() || !m_settings.fEnableSounds || !m_settings.fStartUpSnd)
         return;
-    const QString path = programFolder() + QStringLiteral("Sounds/") + file;
-    if (!QFile::exists(path))
-        return;
-    guarded([&] { m_sound->play(path); });
+    // A missing file is the player's to ignore.
+    guarded([&] { m_sound->play(programFolder() + QStringLiteral("Sounds/") + file); });
 }
 
 void Frame::loadNotebooks()

@@ -23,9 +23,10 @@ class SoundPlayer;
 //
 // The frame owns the program's state: settings, task store and task commands, notebooks,
 // and the message pad's lines. Errors of the frame and of the parts it owns are shown
-// through prompter(); lines for the message pad go to pad(). An error in one step is shown and ends that step only. When the task store cannot be
-// opened, the steps that need it are skipped and the day is not recorded as prepared; the
-// notebooks, the day log and the settings are still loaded and saved as usual.
+// through prompter(); lines for the message pad go to pad(). An error in one step is shown
+// and ends that step only. When the task store cannot be opened, the steps that need it are
+// skipped and the day is not recorded as prepared; the notebooks, the day log and the
+// settings are still loaded and saved as usual.
 class Frame : public QObject
 {
     Q_OBJECT
@@ -64,7 +65,7 @@ public:
     // The program's one sound player (the platform's); none: sounds are silent.
     void setSoundPlayer(SoundPlayer *player) { m_sound = player; }
     // Plays Sounds/<file> of the program folder while the sound settings allow it. An empty
-    // name or a missing file plays nothing and says nothing; a device error is shown.
+    // name plays nothing, a missing file neither (the player's contract); an error is shown.
     void playSound(const QString &file);
 
     // The two-second tick: the clock check, then the reminder check.

@@ -424,6 +424,12 @@ void SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
                const std::function<void()> &saveMessagePad)
 {
     IniFile ini(iniPath);
+    SaveSetup(s, ini, today, saveMessagePad);
+}
+
+void SaveSetup(const Settings &s, IniFile &ini, const QDate &today,
+               const std::function<void()> &saveMessagePad)
+{
     for (const SettingsKey *key : keysSavedAtShutdown())
         ini.writeString(key->section, key->name, savedText(*key, s, today));
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+class IniFile;
+
 // The values of vexilor.ini in memory. Field names are the key names of the file; colours
 // are 0x00BBGGRR values (see common/bgrcolor.h). The initialisers are the defaults in force
 // when a key is missing, except DayFolderBase, which defaultSettings() fills per platform.
@@ -137,6 +139,9 @@ void loadSettings(Settings &s, const QString &iniPath, const QDate &today);
 // as they are), with lastLaunchDate := today, then calls saveMessagePad (when set), also
 // when writing the file failed. Throws FileError when the file could not be written.
 void SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
+               const std::function<void()> &saveMessagePad);
+// The same into a file already read, which may carry other sections the caller wrote.
+void SaveSetup(const Settings &s, IniFile &ini, const QDate &today,
                const std::function<void()> &saveMessagePad);
 
 // Writes lastLaunchDate := today into iniPath and into s (into s also when the file cannot

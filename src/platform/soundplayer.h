@@ -16,7 +16,8 @@ private:
     int m_code;
 };
 
-// Plays WAV files. One sound at a time: playing a new one stops the one before. play()
+// Plays WAV files. One sound at a time: playing a new one stops the one before. An empty
+// path or a file that does not exist plays nothing and says nothing. play()
 // returns at once while the sound goes on; it throws SoundError when the file cannot be
 // played. A device that fails later, while the sound plays, is only logged: nobody is left
 // to catch an error then.

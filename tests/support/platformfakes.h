@@ -6,6 +6,7 @@
 #include "platform/shell.h"
 #include "platform/soundplayer.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
@@ -42,6 +43,8 @@ class RecordingSoundPlayer final : public SoundPlayer
 public:
     void play(const QString &path) override
     {
+        if (path.isEmpty() || !QFileInfo(path).isFile())
+            return; // the contract: nothing, and nothing said
         if (failure)
             throw SoundError(failure, QStringLiteral("device failure"));
         played << path;
