@@ -25,6 +25,7 @@ public:
     void setBusyCursor(bool busy) override { steps << (busy ? "busy" : "idle"); }
     void assignShortcuts() override { steps << "shortcuts"; }
     void applySettingsToMenus(const Settings &) override { steps << "menus"; }
+    void restoreViewState(const IniFile &) override { steps << "layout"; }
     void showFirstNotebookPage() override { steps << "firstPage"; }
     void checkOrderItem(int mode) override { steps << QStringLiteral("order %1").arg(mode); }
     void checkViewItem(ViewMode view) override
@@ -99,7 +100,7 @@ private slots:
         FrameFixture f;
         auto frame = f.start();
         QCOMPARE(f.view.steps,
-                 (QStringList{"maximize", "busy", "shortcuts", "menus",
+                 (QStringList{"maximize", "busy", "shortcuts", "menus", "layout",
                               "firstPage", "order 1", "detail", "colour",
                               "loadDayLog", "hotkeys"}));
         f.view.steps.clear();

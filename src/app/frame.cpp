@@ -71,13 +71,15 @@ void Frame::create()
     m_view.assignShortcuts();
 
     guarded([&] {
-        loadSettings(m_settings, iniPath(), today);
+        const IniFile ini(iniPath());
+        loadSettings(m_settings, ini, today);
         m_hideFlags = HideFlags{};
         for (const auto &[flag, setting] : kStoredHideFlags)
             m_hideFlags.*flag = m_settings.*setting;
         m_store.setAutoRemind(m_settings.fAutoRemind);
         m_store.setReferenceLanguage(m_settings.iLanguage);
         m_view.applySettingsToMenus(m_settings);
+        m_view.restoreViewState(ini);
     });
     // What loading the settings had to replace is told once, first line on top.
     for (auto note = m_settings.loadNotes.crbegin(); note != m_settings.loadNotes.crend(); ++note)

@@ -19,6 +19,9 @@ public:
     virtual void setBusyCursor(bool busy) = 0;
     virtual void assignShortcuts() = 0;
     virtual void applySettingsToMenus(const Settings &settings) = 0;
+    // Reads the window's own layout (grid columns, splitter) from its section of the
+    // settings file, read once with the settings.
+    virtual void restoreViewState(const IniFile &ini) = 0;
     virtual void showFirstNotebookPage() = 0;
     virtual void checkOrderItem(int mode) = 0;
     virtual void checkViewItem(ViewMode view) = 0;

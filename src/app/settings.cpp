@@ -382,9 +382,13 @@ Settings defaultSettings(const QString &programFolder)
 
 void loadSettings(Settings &s, const QString &iniPath, const QDate &today)
 {
+    loadSettings(s, IniFile(iniPath), today);
+}
+
+void loadSettings(Settings &s, const IniFile &ini, const QDate &today)
+{
     const Settings d = defaultSettings(s.programFolder);
-    const IniFile ini(iniPath);
-    const QString fileName = QFileInfo(iniPath).fileName();
+    const QString fileName = QFileInfo(ini.path()).fileName();
     s.fallbacks.clear();
     s.loadNotes.clear();
     if (const QString note = fileNote(ini, fileName); !note.isEmpty())

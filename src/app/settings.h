@@ -134,6 +134,8 @@ Settings defaultSettings(const QString &programFolder);
 // day is prepared, a value that is not a date is a fallback to that long-past date too.
 // s.programFolder is kept.
 void loadSettings(Settings &s, const QString &iniPath, const QDate &today);
+// The same from a file already read (which the caller may read other sections of).
+void loadSettings(Settings &s, const IniFile &ini, const QDate &today);
 
 // Writes the settings that shut-down keeps back into iniPath (other lines of the file stay
 // as they are), with lastLaunchDate := today, then calls saveMessagePad (when set), also

@@ -334,7 +334,6 @@ void MainWindow::create()
 {
     m_creating = true;
     m_frame->create();
-    restoreViewState();
     m_creating = false;
     if (m_shutdownRequested)
         m_frame->close(Frame::CloseMode::Unattended);
@@ -429,6 +428,15 @@ void MainWindow::stopTimer()
     m_timer->stop();
 }
 
+void MainWindow::restoreViewState(const IniFile &ini)
+{
+    // A file that could not be read reads as empty, and the settings have already said so.
+    const QStringList notes = GridLayoutState::read(ini, QFileInfo(ini.path()).fileName(),
+                                                    *m_grid->horizontalHeader(), *m_splitter);
+    for (const QString &note : notes)
+        m_frame->pad().addLine(note);
+}
+
 void MainWindow::saveViewState(IniFile &ini)
 {
     GridLayoutState::write(ini, *m_grid->horizontalHeader(), *m_splitter);
@@ -508,17 +516,6 @@ void MainWindow::requestShutdown()
 }
 
 // --- Commands --------------------------------------------------------------------------
-
-void MainWindow::restoreViewState()
-{
-    // Reading never throws: a file that cannot be read reads as empty, and the settings have
-    // already said so.
-    const IniFile ini(m_frame->iniPath());
-    const QStringList notes = GridLayoutState::read(ini, QFileInfo(ini.path()).fileName(),
-                                                    *m_grid->horizontalHeader(), *m_splitter);
-    for (const QString &note : notes)
-        m_frame->pad().addLine(note);
-}
 
 void MainWindow::toggleMessagePad()
 {

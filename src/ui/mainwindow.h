@@ -65,6 +65,7 @@ public:
     void applyLanguage(int iLanguage) override;
     void startTimer() override;
     void stopTimer() override;
+    void restoreViewState(const IniFile &ini) override;
     void saveViewState(IniFile &ini) override;
     void saveDayLog() override;
 
@@ -88,7 +89,6 @@ private:
     void hideIntoTray();
     void restoreFromTray();
 
-    void restoreViewState();
     void toggleMessagePad();
     void setLanguage(int iLanguage);
 
