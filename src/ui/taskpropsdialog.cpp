@@ -201,9 +201,6 @@ void TaskPropsDialog::fillKeys(QComboBox *box, int table)
 void TaskPropsDialog::showCurrentRow()
 {
     m_loading = true;
-    fillKeys(m_type, Types);
-    fillKeys(m_priority, Priorities);
-    fillKeys(m_state, States);
     const TaskRecord r = m_list.current();
     m_task->setPlainText(r.task);
     m_comment->setPlainText(r.comment);
@@ -234,6 +231,13 @@ void TaskPropsDialog::write(int field, const QVariant &value)
 void TaskPropsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The names are read each time the window opens: the interface language may have
+    // switched the reference tables meanwhile.
+    m_loading = true;
+    fillKeys(m_type, Types);
+    fillKeys(m_priority, Priorities);
+    fillKeys(m_state, States);
+    m_loading = false;
     showCurrentRow();
     m_task->setFocus();
 }
