@@ -199,8 +199,8 @@ void Frame::writeShutdownErrors(const QStringList &errors)
     QByteArray text = header.toUtf8() + '\n';
     for (const QString &error : errors)
         text += error.toUtf8() + '\n';
-    std::fputs(text.constData(), stderr);
-    // Appended, so the errors of several unattended shut-downs in a row are all kept.
+    // stderr has had each error as it came (RoutedPrompter). Appended, so the errors of
+    // several unattended shut-downs in a row are all kept.
     QDir(programFolder()).mkpath(QStringLiteral("Logs"));
     QFile log(shutdownLogPath());
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(text) != text.size()

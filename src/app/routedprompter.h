@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 
+#include <QDebug>
 #include <QStringList>
 
 #include <utility>
@@ -26,12 +27,16 @@ public:
         if (!m_collecting)
             m_target.inform(text);
     }
+    // While collecting, an error also goes to stderr at once, so one met after the collected
+    // errors were taken is not lost either.
     void error(const QString &text) override
     {
-        if (m_collecting)
+        if (m_collecting) {
             m_collected << text;
-        else
+            qWarning().noquote() << text;
+        } else {
             m_target.error(text);
+        }
     }
 
 private:
