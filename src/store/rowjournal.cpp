@@ -41,7 +41,7 @@ void RowJournal::install()
     // The file's own columns: a row is written back exactly as it was, whatever the file holds.
     m_columns.clear();
     for (const QString &table : m_tables) {
-        QSqlQuery q = Statement::run(m_db, QStringLiteral("PRAGMA main.table_info(%1)").arg(table));
+        QSqlQuery q = Statement::run(db(), QStringLiteral("PRAGMA main.table_info(%1)").arg(table));
         QStringList names;
         while (Statement::next(q))
             names << q.value(1).toString();
@@ -49,10 +49,10 @@ void RowJournal::install()
     }
     // NOTE: temporary objects live only in this connection and vanish with it; triggers
     // cannot name a schema in their bodies, so the journal tables carry unique names.
-    Statement::run(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS vex_journal_gate (active INTEGER NOT NULL)"));
-    QSqlQuery gate = Statement::run(m_db, QStringLiteral("SELECT count(*) FROM temp.vex_journal_gate"));
+    Statement::run(db(), QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS vex_journal_gate (active INTEGER NOT NULL)"));
+    QSqlQuery gate = Statement::run(db(), QStringLiteral("SELECT count(*) FROM temp.vex_journal_gate"));
     if (Statement::next(gate) && gate.value(0).toInt() == 0)
-        Statement::run(m_db, QStringLiteral("INSERT INTO temp.vex_journal_gate VALUES (0)"));
+        Statement::run(db(), QStringLiteral("INSERT INTO temp.vex_journal_gate VALUES (0)"));
     for (const QString &table : m_tables) {
         const QStringList &cols = columns(table);
         if (cols.isEmpty())
@@ -61,14 +61,14 @@ void RowJournal::install()
         QStringList old;
         for (const QString &c : cols)
             old << QStringLiteral("OLD.") + c;
-        Statement::run(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (seq INTEGER PRIMARY KEY, rid INTEGER, existed INTEGER, %2)")
+        Statement::run(db(), QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (seq INTEGER PRIMARY KEY, rid INTEGER, existed INTEGER, %2)")
                                  .arg(journal, cols.join(QStringLiteral(", "))));
         const QString when = QStringLiteral("WHEN (SELECT active FROM vex_journal_gate)");
-        Statement::run(m_db, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_ins AFTER INSERT ON main.%2 %3 "
+        Statement::run(db(), QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_ins AFTER INSERT ON main.%2 %3 "
                                             "BEGIN INSERT INTO %1 (rid, existed) VALUES (NEW.rowid, 0); END")
                                  .arg(journal, table, when));
         for (const char *event : {"UPDATE", "DELETE"}) {
-            Statement::run(m_db, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_%2 BEFORE %2 ON main.%3 %4 "
+            Statement::run(db(), QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_%2 BEFORE %2 ON main.%3 %4 "
                                                 "BEGIN INSERT INTO %1 (rid, existed, %5) VALUES (OLD.rowid, 1, %6); END")
                                      .arg(journal, QString::fromLatin1(event), table, when,
                                           cols.join(QStringLiteral(", ")), old.join(QStringLiteral(", "))));
@@ -82,16 +82,16 @@ void RowJournal::begin()
     if (m_recording)
         throw StoreError(QStringLiteral("A change of the task tables is already being recorded."));
     install();
-    if (!m_db.transaction())
-        throw StoreError(m_db.lastError().text());
+    if (!db().transaction())
+        throw StoreError(db().lastError().text());
     try {
         for (const QString &table : m_tables) {
             if (!columns(table).isEmpty())
-                Statement::run(m_db, QStringLiteral("DELETE FROM temp.%1").arg(journalTable(table)));
+                Statement::run(db(), QStringLiteral("DELETE FROM temp.%1").arg(journalTable(table)));
         }
-        Statement::run(m_db, QStringLiteral("UPDATE temp.vex_journal_gate SET active = 1"));
+        Statement::run(db(), QStringLiteral("UPDATE temp.vex_journal_gate SET active = 1"));
     } catch (...) {
-        m_db.rollback();
+        db().rollback();
         throw;
     }
     m_recording = true;
@@ -101,14 +101,14 @@ std::vector<RowImage> RowJournal::commit()
 {
     std::vector<RowImage> images;
     try {
-        Statement::run(m_db, QStringLiteral("UPDATE temp.vex_journal_gate SET active = 0"));
+        Statement::run(db(), QStringLiteral("UPDATE temp.vex_journal_gate SET active = 0"));
         for (const QString &table : m_tables) {
             const QStringList &cols = columns(table);
             if (cols.isEmpty())
                 continue;
             QHash<qint64, size_t> seen;
             const size_t first = images.size();
-            QSqlQuery q = Statement::run(m_db, QStringLiteral("SELECT rid, existed, %1 FROM temp.%2 ORDER BY seq")
+            QSqlQuery q = Statement::run(db(), QStringLiteral("SELECT rid, existed, %1 FROM temp.%2 ORDER BY seq")
                                                    .arg(cols.join(QStringLiteral(", ")), journalTable(table)));
             while (Statement::next(q)) {
                 const qint64 rowid = q.value(0).toLongLong();
@@ -125,7 +125,7 @@ std::vector<RowImage> RowJournal::commit()
                 images.push_back(std::move(image));
             }
             for (size_t i = first; i < images.size(); ++i) {
-                QSqlQuery row = Statement::run(m_db, QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid = ?")
+                QSqlQuery row = Statement::run(db(), QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid = ?")
                                                          .arg(cols.join(QStringLiteral(", ")), table),
                                                {images[i].rowid});
                 if (Statement::next(row)) {
@@ -135,10 +135,10 @@ std::vector<RowImage> RowJournal::commit()
                     images[i].after = values;
                 }
             }
-            Statement::run(m_db, QStringLiteral("DELETE FROM temp.%1").arg(journalTable(table)));
+            Statement::run(db(), QStringLiteral("DELETE FROM temp.%1").arg(journalTable(table)));
         }
-        if (!m_db.commit())
-            throw StoreError(m_db.lastError().text());
+        if (!db().commit())
+            throw StoreError(db().lastError().text());
     } catch (...) {
         rollback();
         throw;
@@ -154,26 +154,26 @@ void RowJournal::rollback()
         return;
     m_recording = false;
     // The rollback also turns the gate off: it was set inside the transaction.
-    if (!m_db.rollback())
-        qWarning("Rollback failed: %s", qPrintable(m_db.lastError().text()));
+    if (!db().rollback())
+        qWarning("Rollback failed: %s", qPrintable(db().lastError().text()));
 }
 
 void RowJournal::write(const std::vector<RowImage> &images, Side side)
 {
     install();
-    if (!m_db.transaction())
-        throw StoreError(m_db.lastError().text());
+    if (!db().transaction())
+        throw StoreError(db().lastError().text());
     try {
         for (const RowImage &image : images) {
             const QStringList &cols = columns(image.table);
             const std::optional<QVariantList> &target = side == Side::Before ? image.before : image.after;
-            QSqlQuery exists = Statement::run(m_db, QStringLiteral("SELECT 1 FROM main.%1 WHERE rowid = ?").arg(image.table),
+            QSqlQuery exists = Statement::run(db(), QStringLiteral("SELECT 1 FROM main.%1 WHERE rowid = ?").arg(image.table),
                                               {image.rowid});
             const bool present = Statement::next(exists);
             exists.finish();
             if (!target) {
                 if (present)
-                    Statement::run(m_db, QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?").arg(image.table), {image.rowid});
+                    Statement::run(db(), QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?").arg(image.table), {image.rowid});
                 continue;
             }
             QVariantList params = *target;
@@ -182,21 +182,21 @@ void RowJournal::write(const std::vector<RowImage> &images, Side side)
                 for (const QString &c : cols)
                     sets << c + QStringLiteral(" = ?");
                 params << image.rowid;
-                Statement::run(m_db, QStringLiteral("UPDATE main.%1 SET %2 WHERE rowid = ?")
+                Statement::run(db(), QStringLiteral("UPDATE main.%1 SET %2 WHERE rowid = ?")
                                          .arg(image.table, sets.join(QStringLiteral(", "))),
                                params);
             } else {
                 QStringList marks(cols.size() + 1, QStringLiteral("?"));
                 params.prepend(image.rowid);
-                Statement::run(m_db, QStringLiteral("INSERT INTO main.%1 (rowid, %2) VALUES (%3)")
+                Statement::run(db(), QStringLiteral("INSERT INTO main.%1 (rowid, %2) VALUES (%3)")
                                          .arg(image.table, cols.join(QStringLiteral(", ")), marks.join(QLatin1Char(','))),
                                params);
             }
         }
-        if (!m_db.commit())
-            throw StoreError(m_db.lastError().text());
+        if (!db().commit())
+            throw StoreError(db().lastError().text());
     } catch (...) {
-        m_db.rollback();
+        db().rollback();
         throw;
     }
 }

@@ -27,7 +27,9 @@ struct RowImage
 class RowJournal
 {
 public:
-    explicit RowJournal(QSqlDatabase db) : m_db(std::move(db)) {}
+    // The journal of the named connection; it holds no handle of its own, so the
+    // connection can be closed and removed while the journal lives.
+    explicit RowJournal(QString connectionName) : m_connection(std::move(connectionName)) {}
 
     // Begins the transaction and the recording.
     void begin();
@@ -47,7 +49,9 @@ private:
     void install();
     const QStringList &columns(const QString &table);
 
-    QSqlDatabase m_db;
+    QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
+
+    QString m_connection;
     bool m_recording = false;
     bool m_installed = false;
     QStringList m_tables{QStringLiteral("tasks"), QStringLiteral("clipbrd")};

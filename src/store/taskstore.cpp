@@ -96,6 +96,7 @@ void TaskStore::connectDatabase()
     const bool exists = info.exists();
     const qint64 size = info.size();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    ++m_connectionNumber;
     if (exists) {
         // An existing file is opened for reading and writing only, never created anew.
         QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());

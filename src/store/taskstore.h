@@ -81,6 +81,9 @@ public:
     void postRow(const QString &table, const StoredTask &row);
 
     QSqlDatabase database() const { return m_db; }
+    // Counts the connections made: what was set up on the connection (temporary tables and
+    // triggers) is gone once this changes.
+    int connectionNumber() const { return m_connectionNumber; }
 
 signals:
     // A line for the message pad: what opening the store changed in the file.
@@ -104,6 +107,7 @@ private:
     int m_language = 0;
     bool m_autoRemind = true;
     int m_openAttempts = 0;
+    int m_connectionNumber = 0;
     bool m_readFailureShown = false;
     QString m_pendingTime;
     ActiveRange m_range;

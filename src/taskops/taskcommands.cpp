@@ -77,7 +77,7 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
     }
 
     ControlsSuspender suspended(list);
-    RowJournal journal(m_store.database());
+    RowJournal &journal = this->journal();
     journal.begin();
     SelectionAfter after;
     std::vector<RowImage> images;
@@ -96,6 +96,15 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
     if (!images.empty())
         m_history.push(new TaskStep(text, std::move(images)));
     return after;
+}
+
+RowJournal &TaskCommands::journal()
+{
+    if (!m_journal || m_journalConnection != m_store.connectionNumber()) {
+        m_journal.emplace(m_store.database().connectionName());
+        m_journalConnection = m_store.connectionNumber();
+    }
+    return *m_journal;
 }
 
 SelectionAfter TaskCommands::undo()
@@ -126,7 +135,7 @@ SelectionAfter TaskCommands::restore(RowJournal::Side side)
 
     ControlsSuspender suspended(list);
     try {
-        RowJournal(m_store.database()).write(step->images(), side);
+        journal().write(step->images(), side);
     } catch (...) {
         refreshAfterFailure(list);
         throw;

@@ -7,6 +7,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <optional>
 
 class TaskStore;
 
@@ -47,7 +48,12 @@ private:
     SelectionAfter runRecorded(const QString &text, const TaskContext &context, const Command &command,
                                bool postEditFirst);
     SelectionAfter restore(RowJournal::Side side);
+    // The journal of the store's connection, made (and its triggers installed) once per
+    // connection: a reopened store has a new one.
+    RowJournal &journal();
 
     TaskStore &m_store;
     QUndoStack m_history;
+    std::optional<RowJournal> m_journal;
+    int m_journalConnection = 0; // the store's connection m_journal was made for
 };
