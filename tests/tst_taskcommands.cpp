@@ -191,6 +191,22 @@ private slots:
         QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks"))[0].record.task, QStringLiteral("original"));
     }
 
+    // The journal is set up again on a new connection: a store reopened (temporary triggers
+    // gone with the old connection) still records its commands.
+    void commandsAfterTheStoreWasReopened()
+    {
+        CommandFixture f;
+        f.commands->run(QStringLiteral("Insert Task"), f.context(), insertTask);
+        f.store->disconnect();
+        QVERIFY(f.open());
+        f.openAllTasks();
+        f.commands->clearHistory();
+        f.commands->run(QStringLiteral("Insert Task"), f.context(), insertTask);
+        QCOMPARE(f.commands->history().count(), 1);
+        f.commands->undo();
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks")).size(), size_t(1));
+    }
+
     // A command that fails halfway leaves no trace in the file, the list or the history.
     void failingCommandIsRolledBackWhole()
     {
