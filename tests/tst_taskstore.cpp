@@ -392,9 +392,8 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, column);
         StoreFixture f;
-        QVERIFY(f.open());
-        f.store->disconnect();
-        const QString path = f.store->databasePath();
+        const QString path = f.makeClosedFile();
+        QVERIFY(!path.isEmpty());
         QVERIFY(SqliteFile::addTasks(path, 3, f.clock.today()));
         QVERIFY(SqliteFile::dropColumn(path, table, column));
 
@@ -482,9 +481,8 @@ private slots:
     void damagedRowsReadEmptyAndAreNeverWritten()
     {
         StoreFixture f;
-        QVERIFY(f.open());
-        f.store->disconnect();
-        const QString path = f.store->databasePath();
+        const QString path = f.makeClosedFile();
+        QVERIFY(!path.isEmpty());
         const int count = 600;
         QVERIFY(SqliteFile::addTasks(path, count, f.clock.today()));
         QVERIFY(SqliteFile::damageLeafPage(path, QStringLiteral("tasks"), 20));
@@ -534,9 +532,8 @@ private slots:
     void damagedIndexKeepsTheRowsRead()
     {
         StoreFixture f;
-        QVERIFY(f.open());
-        f.store->disconnect();
-        const QString path = f.store->databasePath();
+        const QString path = f.makeClosedFile();
+        QVERIFY(!path.isEmpty());
         const int count = 3000;
         QVERIFY(SqliteFile::addTasks(path, count, f.clock.today()));
         QVERIFY(SqliteFile::damageLeafPage(path, QStringLiteral("tasks_list_order"), 2));

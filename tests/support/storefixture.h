@@ -33,6 +33,16 @@ struct StoreFixture
     }
     TaskList &list() { return store->tasksQ(); }
 
+    // A task database with its tables and reference rows, closed again so that a test can
+    // work on the file from outside; returns its path (empty when it could not be made).
+    QString makeClosedFile()
+    {
+        if (!open())
+            return {};
+        store->disconnect();
+        return store->databasePath();
+    }
+
     // Opens the list on every task in date and time order.
     void openAllTasks()
     {
