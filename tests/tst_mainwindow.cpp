@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "modalwindow.h"
 #include "platformfakes.h"
 #include "sqlitefile.h"
 #include "storefixture.h"
@@ -25,12 +26,14 @@
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWheelEvent>
 
 #include <csignal>
@@ -134,8 +137,11 @@ private slots:
             QCOMPARE(window.calendar()->rangeStart(), QDate(2026, 12, 15));
             QCOMPARE(window.calendar()->rangeEnd(), QDate(2026, 12, 16));
 
-            // Insert through the menu: the row lands in the table and in the grid.
+            // Insert through the menu: the row lands in the table and in the grid, and the
+            // properties window opens over it modally.
+            WhenModal properties([](QWidget &modal) { modal.close(); });
             window.findChild<QAction *>(QStringLiteral("Insert1"))->trigger();
+            QVERIFY(properties.seen);
             QCOMPARE(window.grid()->model()->rowCount(), 1);
             QCOMPARE(window.grid()->model()->index(0, TaskTableModel::Time).data().toString(),
                      QStringLiteral("09:41"));
@@ -175,8 +181,12 @@ private slots:
 
         auto *insertButton = window.findChild<QToolButton *>(QStringLiteral("InsertBtn"));
         QCOMPARE(insertButton->defaultAction(), window.findChild<QAction *>(QStringLiteral("Insert1")));
+        WhenModal properties([](QWidget &modal) { modal.close(); }); // closed unchanged
         QTest::mouseClick(insertButton, Qt::LeftButton);
+        QVERIFY(properties.seen);
+        QTRY_VERIFY(window.isActiveWindow()); // the window system hands activation back
         QCOMPARE(list.count(), 1);
+        QCOMPARE(window.frame().taskCommands().history().count(), 1);
         QVERIFY(undo->isEnabled());
         QCOMPARE(undo->text(), QStringLiteral("Undo Insert Task"));
 
@@ -251,12 +261,18 @@ private slots:
         const QString folder = f.folder();
         QVERIFY(f.show());
         TaskList &list = window.frame().store().tasksQ();
-        QTest::mouseClick(window.findChild<QToolButton *>(QStringLiteral("CallOutBtn")), Qt::LeftButton);
+        const auto typedInsert = [&window](const char *button) {
+            WhenModal properties([](QWidget &modal) { modal.close(); });
+            QTest::mouseClick(window.findChild<QToolButton *>(QLatin1String(button)), Qt::LeftButton);
+            return properties.seen;
+        };
+        QVERIFY(typedInsert("CallOutBtn"));
         QCOMPARE(list.count(), 1);
         QCOMPARE(list.recordAt(0).typeKey, QStringLiteral("         2"));
         for (int i = 0; i < 2; ++i)
-            QTest::mouseClick(window.findChild<QToolButton *>(QStringLiteral("LogBtn")), Qt::LeftButton);
+            QVERIFY(typedInsert("LogBtn"));
         QCOMPARE(list.count(), 3);
+        QTRY_VERIFY(window.isActiveWindow());
         window.grid()->setFocus();
         window.grid()->selectAll();
         QTest::keyClick(window.grid(), Qt::Key_Delete, Qt::ControlModifier);
@@ -270,6 +286,7 @@ private slots:
     {
         WindowFixture f;
         TaskList &list = f.window.frame().store().tasksQ();
+        WhenModal properties([](QWidget &modal) { modal.close(); });
         f.window.findChild<QAction *>(QStringLiteral("Insert1"))->trigger();
         auto *menu = f.window.findChild<QMenu *>(QStringLiteral("TimeMenu"));
         QVERIFY(menu);
@@ -303,37 +320,54 @@ private slots:
         QCOMPARE(names, (QStringList{"Insert1", "Mute1", "Terminate1", "DeleteTask1", "mClone"}));
         QVERIFY(!menu->actions().last()->isEnabled());
         QCOMPARE(f.window.grid()->contextMenuPolicy(), Qt::CustomContextMenu);
+        WhenModal properties([](QWidget &modal) { modal.close(); });
         menu->actions()[0]->trigger();
+        QVERIFY(properties.seen);
         menu->actions()[2]->trigger();
         TaskList &list = f.window.frame().store().tasksQ();
         QCOMPARE(list.count(), 1);
         QCOMPARE(list.recordAt(0).stateKey, StateKey::Done);
     }
 
-    // The properties window shows the current row; typing into its Task memo and Esc saves
-    // the row (one undo step) and closes it; its State clear button clears state and percent.
+    // Insert opens the properties window modally over the new row, with the focus in the
+    // Task memo; typing there and Esc saves the row (one undo step after the insert) and
+    // closes it. Shown by Properties it is not modal; its State clear button clears state
+    // and percent.
     void propertiesWindowEditsTheCurrentRow()
     {
         WindowFixture f;
         QVERIFY(f.show());
         TaskList &list = f.window.frame().store().tasksQ();
-        f.window.findChild<QAction *>(QStringLiteral("Insert1"))->trigger();
-        f.window.findChild<QAction *>(QStringLiteral("Terminate1"))->trigger();
-        f.window.findChild<QAction *>(QStringLiteral("mTaskProps"))->trigger();
-        auto *dialog = f.window.findChild<QDialog *>(QStringLiteral("taskPropsForm"));
-        QVERIFY(dialog && dialog->isVisible());
-        auto *memo = dialog->findChild<QPlainTextEdit *>(QStringLiteral("TaskMemo"));
-        QTest::keyClicks(memo, QStringLiteral("Call "));
-        memo->insertPlainText(QStringLiteral("Пётр")); // typed through the input method
-        QVERIFY(list.isEditing());
-        QTest::keyClick(memo, Qt::Key_Escape);
-        QVERIFY(!dialog->isVisible());
+        QDialog *dialog = nullptr;
+        WhenModal typing([&](QWidget &modal) {
+            dialog = qobject_cast<QDialog *>(&modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->objectName(), QStringLiteral("taskPropsForm"));
+            QVERIFY(list.isEditing());
+            auto *memo = dialog->findChild<QPlainTextEdit *>(QStringLiteral("TaskMemo"));
+            QCOMPARE(dialog->focusWidget(), memo);
+            QTest::keyClicks(memo, QStringLiteral("Call "));
+            memo->insertPlainText(QStringLiteral("Пётр")); // typed through the input method
+            QTest::keyClick(memo, Qt::Key_Escape);
+        });
+        QTest::mouseClick(f.window.findChild<QToolButton *>(QStringLiteral("InsertBtn")), Qt::LeftButton);
+        QVERIFY(typing.seen);
+        QVERIFY(dialog && !dialog->isVisible());
         QVERIFY(!list.isEditing());
         const auto saved = f.window.frame().store().selectRows(QStringLiteral("select * from tasks"));
         QCOMPARE(saved.size(), size_t(1));
         QCOMPARE(saved[0].record.task, QStringLiteral("Call Пётр"));
-        QCOMPARE(f.window.frame().taskCommands().history().undoText(), QStringLiteral("Save Task"));
+        const QUndoStack &history = f.window.frame().taskCommands().history();
+        QCOMPARE(history.count(), 2);
+        QCOMPARE(history.text(0), QStringLiteral("Insert Task"));
+        QCOMPARE(history.undoText(), QStringLiteral("Save Task"));
 
+        // Shown by Properties, the window is not modal, and an insert from the main window
+        // moves it to the new row without a second window.
+        f.window.findChild<QAction *>(QStringLiteral("Terminate1"))->trigger();
+        f.window.findChild<QAction *>(QStringLiteral("mTaskProps"))->trigger();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal() && !QApplication::activeModalWidget());
         f.window.findChild<QAction *>(QStringLiteral("mTaskProps"))->trigger();
         QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("StateCombo"))->currentData().toString(), StateKey::Done);
         QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("StateClearBtn")), Qt::LeftButton);
@@ -341,6 +375,18 @@ private slots:
         QCOMPARE(cleared.stateKey, QString());
         QCOMPARE(cleared.procent, std::optional<double>(0.0));
         QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("StateCombo"))->currentIndex(), 0);
+
+        f.window.findChild<QAction *>(QStringLiteral("Insert1"))->trigger();
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(list.count(), 2);
+        QVERIFY(list.isEditing());
+        auto *memo = dialog->findChild<QPlainTextEdit *>(QStringLiteral("TaskMemo"));
+        QCOMPARE(memo->toPlainText(), QString());
+        QTest::keyClicks(memo, QStringLiteral("Second"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("PropsSaveBtn")), Qt::LeftButton);
+        QVERIFY(!list.isEditing());
+        QCOMPARE(f.window.frame().store().selectRows(QStringLiteral("select * from tasks where TASK = 'Second'")).size(),
+                 size_t(1));
         dialog->close();
     }
 

@@ -134,8 +134,13 @@ private slots:
         QCOMPARE(f.list().bookmark(), after.current);
         QCOMPARE(f.list().value(TaskField::Date).toDate(), QDate(2026, 3, 20));
         QCOMPARE(f.list().text(TaskField::Time), QStringLiteral("14:30"));
-        QVERIFY(!f.list().isEditing());
         QCOMPARE(f.commands->history().undoText(), QStringLiteral("Insert Task"));
+        // The new row stays open for typing; saving it unchanged adds no step.
+        QVERIFY(f.list().isEditing());
+        f.commands->runPostingEdit(QStringLiteral("Save Task"), f.context(), saveTask);
+        QVERIFY(!f.list().isEditing());
+        QCOMPARE(f.commands->history().count(), 1);
+        QCOMPARE(f.list().count(), 2);
     }
 
     // Steps undo in reverse order, each to the row as the step found it.

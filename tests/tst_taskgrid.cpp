@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "modalwindow.h"
 
 #include "common/bgrcolor.h"
 #include "store/dmydate.h"
@@ -787,16 +788,32 @@ private slots:
         QCOMPARE(list.count(), rows);
         QCOMPARE(list.currentIndex(), current);
 
-        // A range picked with the mouse gives a new task its dates; the post sets the
+        // A range picked with the mouse gives a new task its dates; Ctrl+N opens the
+        // properties window, what is typed there is saved by Esc, and the post sets the
         // calendar back to today and tomorrow.
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, dayCell(days, 3));
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, dayCell(days, 7));
         QCOMPARE(range.start(), march(3));
         QCOMPARE(range.end(), march(7));
-        window.findChild<QAction *>(QStringLiteral("Insert1"))->trigger();
-        const TaskRecord inserted = list.current();
+        WhenModal typing([](QWidget &properties) {
+            QWidget *memo = properties.focusWidget();
+            QVERIFY(memo);
+            QCOMPARE(memo->objectName(), QStringLiteral("TaskMemo"));
+            QTest::keyClicks(memo, QStringLiteral("Plan the week"));
+            QTest::keyClick(memo, Qt::Key_Escape);
+        });
+        window.grid()->setFocus();
+        QTest::keyClick(window.grid(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(typing.seen);
+        QVERIFY(!list.isEditing());
+        const auto stored = store.selectRows(QStringLiteral("select * from tasks where TASK = 'Plan the week'"));
+        QCOMPARE(stored.size(), size_t(1));
+        const TaskRecord inserted = stored[0].record;
         QCOMPARE(inserted.date, march(3));
         QCOMPARE(inserted.date2, march(7));
+        QCOMPARE(inserted.time, inserted.time2);
+        QVERIFY(QTime::fromString(inserted.time, QStringLiteral("hh:mm")).isValid());
+        QCOMPARE(list.current().task, QStringLiteral("Plan the week"));
         QCOMPARE(range.start(), Today);
         QCOMPARE(range.end(), Today.addDays(1));
         QCOMPARE(window.calendar()->rangeStart(), Today);

@@ -144,7 +144,8 @@ std::vector<RowImage> RowJournal::commit()
         throw;
     }
     m_recording = false;
-    std::erase_if(images, [](const RowImage &image) { return !image.before && !image.after; });
+    // A row written back as it was (a save with nothing changed) is no change.
+    std::erase_if(images, [](const RowImage &image) { return image.before == image.after; });
     return images;
 }
 

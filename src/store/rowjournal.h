@@ -34,7 +34,8 @@ public:
     // Begins the transaction and the recording.
     void begin();
     // Ends the recording, reads the images of every row touched (in the order first
-    // touched; rows that came and went are left out) and commits.
+    // touched; rows that came and went, or were written back unchanged, are left out) and
+    // commits.
     std::vector<RowImage> commit();
     // Ends the recording and undoes the stretch. Never throws.
     void rollback();

@@ -10,7 +10,9 @@ SelectionAfter insertTask(TaskStore &store, const TaskContext &context)
     list.setValue(TaskField::Date, context.rangeStart);
     store.setPendingTime(QString());
     list.post();
-    return {{}, list.bookmark()};
+    SelectionAfter after{{}, list.bookmark()};
+    after.keepEditing = true;
+    return after;
 }
 
 SelectionAfter saveTask(TaskStore &store, const TaskContext &)
@@ -33,6 +35,7 @@ SelectionAfter insertTypedTask(TaskStore &store, const TaskContext &context, int
     list.setText(TaskField::TypeKey, typeKeyFor(typeNumber));
     list.post();
     SelectionAfter after{{}, list.bookmark()};
+    after.keepEditing = true;
     for (const qint64 rowid : context.selected) {
         if (rowid != context.current)
             after.selected.push_back(rowid);

@@ -67,6 +67,8 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
                                          const Command &command, bool postEditFirst)
 {
     TaskList &list = m_store.tasksQ();
+    // The grid hears one reset for the whole command, the edit posted first included.
+    ControlsSuspender suspended(list);
     if (postEditFirst && list.isEditing()) {
         // The edit the user was making is a step of its own, so undoing the command
         // leaves it in place.
@@ -76,7 +78,6 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
         }, false);
     }
 
-    ControlsSuspender suspended(list);
     RowJournal &journal = this->journal();
     journal.begin();
     SelectionAfter after;
@@ -95,6 +96,8 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
     placeCursor(list, after);
     if (!images.empty())
         m_history.push(new TaskStep(text, std::move(images)));
+    if (after.keepEditing && list.isOpen() && list.count() > 0)
+        list.edit();
     return after;
 }
 
@@ -120,6 +123,7 @@ SelectionAfter TaskCommands::redo()
 SelectionAfter TaskCommands::restore(RowJournal::Side side)
 {
     TaskList &list = m_store.tasksQ();
+    ControlsSuspender suspended(list);
     if (list.isEditing()) {
         // What is being typed is the newest change: it is saved as a step, which an undo then
         // takes back first and which, like any new step, leaves nothing to redo.
@@ -133,7 +137,6 @@ SelectionAfter TaskCommands::restore(RowJournal::Side side)
         return {};
     const auto *step = static_cast<const TaskStep *>(m_history.command(m_history.index() - (back ? 1 : 0)));
 
-    ControlsSuspender suspended(list);
     try {
         journal().write(step->images(), side);
     } catch (...) {

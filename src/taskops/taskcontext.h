@@ -33,4 +33,7 @@ struct SelectionAfter
     std::vector<qint64> selected;
     qint64 current = 0; // 0: the cursor stays on the row it was on
     QStringList messages = {}; // results the user is shown, one box each
+    // The current row is put back into edit once the command is recorded: a new task
+    // stays open for typing until it is saved.
+    bool keepEditing = false;
 };

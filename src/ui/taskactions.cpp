@@ -60,7 +60,10 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
     insert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     insert->setStatusTip(tr("Insert new task"));
     insert->setToolTip(tr("Insert new task"));
-    connectCommand(insert, tr("Insert Task"), insertTask);
+    connect(insert, &QAction::triggered, this, [this] {
+        if (runCommand(tr("Insert Task"), insertTask))
+            showPropertiesForNewTask();
+    });
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     save->setToolTip(tr("Save task"));
     connect(save, &QAction::triggered, this, [this, &commands] {
@@ -100,10 +103,14 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
     connectCommand(lowerCase, lowerCase->text(), lowerCaseTask);
     for (size_t i = 0; i < typed.size(); ++i) {
         const int type = typedButtons()[i].type;
-        typed[i] = newAction(owner, "", tr("Insert a task of type %1").arg(type));
+        typed[i] = newAction(owner, "", tr(typedButtons()[i].meaning));
+        typed[i]->setToolTip(tr("New task: %1").arg(typed[i]->text()));
         typed[i]->setObjectName(QStringLiteral("TypedTask%1").arg(type));
-        connectCommand(typed[i], tr("Insert Task"), [type](TaskStore &store, const TaskContext &c) {
-            return insertTypedTask(store, c, type);
+        connect(typed[i], &QAction::triggered, this, [this, type] {
+            if (runCommand(tr("Insert Task"), [type](TaskStore &store, const TaskContext &c) {
+                    return insertTypedTask(store, c, type);
+                }))
+                showPropertiesForNewTask();
         });
     }
 
@@ -181,18 +188,36 @@ void TaskActions::assignShortcuts()
 const std::array<TaskActions::TypedButton, TaskActions::TypedCount> &TaskActions::typedButtons()
 {
     static const std::array<TypedButton, TypedCount> buttons{{
-        {"DocBtn", 11}, {"CallOutBtn", 2}, {"EmailOutBtn", 28}, {"TalkToBtn", 20}, {"MeetingBtn", 14},
-        {"PayBtn", 34}, {"BuyBtn", 3}, {"IdeaBtn", 8}, {"MemoryBtn", 9}, {"InformBtn", 13},
-        {"ThinkBtn", 25}, {"ProblemBtn", 12}, {"RepairBtn", 31}, {"CheckBtn", 29}, {"CopyInfoBtn", 35},
-        {"DownloadBtn", 21}, {"FindBtn", 16}, {"InstallBtn", 17}, {"ProgramBtn", 22}, {"HealthBtn", 32},
-        {"RelaxBtn", 33}, {"LogBtn", 44}, {"CommentBtn", 27},
+        {"DocBtn", 11, QT_TR_NOOP("Document")},
+        {"CallOutBtn", 2, QT_TR_NOOP("Outgoing call")},
+        {"EmailOutBtn", 28, QT_TR_NOOP("Outgoing e-mail")},
+        {"TalkToBtn", 20, QT_TR_NOOP("Talk to someone")},
+        {"MeetingBtn", 14, QT_TR_NOOP("Meeting")},
+        {"PayBtn", 34, QT_TR_NOOP("Pay")},
+        {"BuyBtn", 3, QT_TR_NOOP("Buy")},
+        {"IdeaBtn", 8, QT_TR_NOOP("Idea")},
+        {"MemoryBtn", 9, QT_TR_NOOP("Memory note")},
+        {"InformBtn", 13, QT_TR_NOOP("Inform someone")},
+        {"ThinkBtn", 25, QT_TR_NOOP("Think over")},
+        {"ProblemBtn", 12, QT_TR_NOOP("Problem")},
+        {"RepairBtn", 31, QT_TR_NOOP("Repair")},
+        {"CheckBtn", 29, QT_TR_NOOP("Check")},
+        {"CopyInfoBtn", 35, QT_TR_NOOP("Copy information")},
+        {"DownloadBtn", 21, QT_TR_NOOP("Download")},
+        {"FindBtn", 16, QT_TR_NOOP("Find")},
+        {"InstallBtn", 17, QT_TR_NOOP("Install")},
+        {"ProgramBtn", 22, QT_TR_NOOP("Program")},
+        {"HealthBtn", 32, QT_TR_NOOP("Health")},
+        {"RelaxBtn", 33, QT_TR_NOOP("Relax")},
+        {"LogBtn", 44, QT_TR_NOOP("Log entry")},
+        {"CommentBtn", 27, QT_TR_NOOP("Comment")},
     }};
     return buttons;
 }
 
-void TaskActions::runCommand(const QString &text, const TaskCommands::Command &command)
+bool TaskActions::runCommand(const QString &text, const TaskCommands::Command &command)
 {
-    run([&] { return m_frame.taskCommands().run(text, context(), command); });
+    return run([&] { return m_frame.taskCommands().run(text, context(), command); });
 }
 
 void TaskActions::connectCommand(QAction *action, const QString &text, const TaskCommands::Command &command)
@@ -288,18 +313,18 @@ TaskContext TaskActions::context() const
     return context;
 }
 
-void TaskActions::run(const std::function<SelectionAfter()> &command)
+bool TaskActions::run(const std::function<SelectionAfter()> &command)
 {
     SelectionAfter after;
     if (!m_frame.guarded([&] { after = command(); }))
-        return;
+        return false;
     for (const QString &message : after.messages)
         m_frame.prompter().inform(message);
     // The list has been reset and the cursor placed; the multi-selection is the command's.
     TaskList &list = m_frame.store().tasksQ();
     QItemSelectionModel *selection = m_grid.selectionModel();
     if (!selection)
-        return;
+        return true;
     selection->clearSelection();
     for (const qint64 rowid : after.selected) {
         const int row = list.indexOfRowid(rowid);
@@ -307,15 +332,37 @@ void TaskActions::run(const std::function<SelectionAfter()> &command)
             selection->select(m_grid.model()->index(row, 0),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    return true;
+}
+
+TaskPropsDialog &TaskActions::propertiesWindow()
+{
+    if (!m_properties)
+        m_properties = new TaskPropsDialog(m_frame, *this, m_grid.window());
+    return *m_properties;
 }
 
 void TaskActions::showProperties()
 {
-    if (!m_properties)
-        m_properties = new TaskPropsDialog(m_frame, *this, m_grid.window());
-    m_properties->show();
-    m_properties->raise();
-    m_properties->activateWindow();
+    TaskPropsDialog &window = propertiesWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void TaskActions::showPropertiesForNewTask()
+{
+    TaskPropsDialog &window = propertiesWindow();
+    if (window.isVisible()) {
+        window.showCurrentRow();
+        window.activateWindow();
+        window.focusTask();
+        return;
+    }
+    window.exec();
+    // Back to the list the new task went into.
+    m_grid.window()->activateWindow();
+    m_grid.setFocus();
 }
 
 void TaskActions::updateHistoryItems()

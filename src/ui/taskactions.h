@@ -30,6 +30,9 @@ public:
     void assignShortcuts();
     // Shows the properties window (made once, kept for the run) over the current row.
     void showProperties();
+    // After an insert: a window already shown takes the new row; otherwise the window is
+    // shown modally, and returns once it is closed (which saves the row).
+    void showPropertiesForNewTask();
 
     QAction *const insert;         // Insert1
     QAction *const save;           // SaveTask1
@@ -70,11 +73,12 @@ public:
     QAction *const capitalize;     // Capitalize1
     QAction *const lowerCase;      // LowerCase1
 
-    // The typed-task buttons: the button's object name and the type it inserts.
+    // The typed-task buttons: the button's object name, the type it inserts, what it means.
     struct TypedButton
     {
         const char *name;
         int type;
+        const char *meaning;
     };
     static constexpr int TypedCount = 23;
     static const std::array<TypedButton, TypedCount> &typedButtons();
@@ -91,13 +95,15 @@ private:
     // The rows and range a command works on, read from the grid and the calendar's range.
     TaskContext context() const;
     // Runs a command through the frame's guard and puts the grid's selection where it says.
-    void run(const std::function<SelectionAfter()> &command);
+    // False when the command failed (the guard has told the user).
+    bool run(const std::function<SelectionAfter()> &command);
     void updateHistoryItems();
     // Runs command through the frame's command path as the step `text`.
-    void runCommand(const QString &text, const TaskCommands::Command &command);
+    bool runCommand(const QString &text, const TaskCommands::Command &command);
     // The action runs command as the step `text`.
     void connectCommand(QAction *action, const QString &text, const TaskCommands::Command &command);
     void buildTimeMenus();
+    TaskPropsDialog &propertiesWindow();
     // Where the popups open: the middle of the main window.
     QPoint popupPoint() const;
 

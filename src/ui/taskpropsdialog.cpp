@@ -239,7 +239,13 @@ void TaskPropsDialog::showEvent(QShowEvent *event)
     fillKeys(m_state, States);
     m_loading = false;
     showCurrentRow();
+    focusTask();
+}
+
+void TaskPropsDialog::focusTask()
+{
     m_task->setFocus();
+    m_task->moveCursor(QTextCursor::End);
 }
 
 void TaskPropsDialog::done(int result)

@@ -22,6 +22,8 @@ public:
 
     // Reads the current row into the controls (the edit buffer while the row is in edit).
     void showCurrentRow();
+    // Puts the focus into the Task memo, as each showing does.
+    void focusTask();
 
 protected:
     void showEvent(QShowEvent *event) override;
