@@ -2,7 +2,7 @@
 
 #include "app/inifile.h"
 #include "common/bgrcolor.h"
-#include "ui/glyphicon.h"
+#include "ui/commandpictures.h"
 #include "ui/gridlayoutstate.h"
 #include "ui/monthcalendar.h"
 #include "ui/taskactions.h"
@@ -33,38 +33,36 @@
 
 namespace {
 
-// The left button column, top to bottom: object name, glyph, tile colour, hint.
+// The left button column, top to bottom: object name (which also names its picture), hint.
 struct ColumnButton
 {
     const char *name;
-    const char *glyph;
-    QRgb tile;
     const char *hint;
 };
 
 constexpr ColumnButton kColumnButtons[] = {
-    {"InsertBtn", "+", 0xff9ccc65, "Insert new task"},
-    {"SaveBtn", "S", 0xff64b5f6, "Save task"},
-    {"DeleteBtn", "x", 0xffe57373, "Delete task"},
-    {"CloneBtn", "C", 0xffb39ddb, "Clone"},
-    {"PropsBtn", "P", 0xff90a4ae, "Properties"},
-    {"PrepareBtn", "Pr", 0xffffcc80, "Prepare"},
-    {"AtWorkBtn", "W", 0xfff48fb1, "At work"},
-    {"MuteBtn", "M", 0xffbdbdbd, "Mute"},
-    {"DelayedBtn", "D", 0xffffe082, "Delayed"},
-    {"DoneBtn", "v", 0xffa5d6a7, "Done"},
-    {"UndoneBtn", "u", 0xffef9a9a, "Undone"},
-    {"DelegatedBtn", "->", 0xff80deea, "Delegated"},
-    {"PrioHiBtn", "!!", 0xffef5350, "Highest priority"},
-    {"Prio1Btn", "1", 0xffff8a65, "Priority #1"},
-    {"Prio2Btn", "2", 0xffffb74d, "Priority #2"},
-    {"Prio3Btn", "3", 0xfffff176, "Priority #3"},
-    {"PrioQBtn", "?", 0xffe0e0e0, "Q priority"},
-    {"TimeBtn", "T", 0xff4fc3f7, "Time"},
-    {"TodayBtn", "=", 0xff81c784, "Today"},
-    {"TimeMo1", "Mo", 0xffaed581, "At the moment"},
-    {"TimeFwBtn", ">", 0xff4db6ac, "One hour forward"},
-    {"TimeBkBtn", "<", 0xff4db6ac, "One hour back"},
+    {"InsertBtn", "Insert new task"},
+    {"SaveBtn", "Save task"},
+    {"DeleteBtn", "Delete task"},
+    {"CloneBtn", "Clone"},
+    {"PropsBtn", "Properties"},
+    {"PrepareBtn", "Prepare"},
+    {"AtWorkBtn", "At work"},
+    {"MuteBtn", "Mute"},
+    {"DelayedBtn", "Delayed"},
+    {"DoneBtn", "Done"},
+    {"UndoneBtn", "Undone"},
+    {"DelegatedBtn", "Delegated"},
+    {"PrioHiBtn", "Highest priority"},
+    {"Prio1Btn", "Priority #1"},
+    {"Prio2Btn", "Priority #2"},
+    {"Prio3Btn", "Priority #3"},
+    {"PrioQBtn", "Q priority"},
+    {"TimeBtn", "Time"},
+    {"TodayBtn", "Today"},
+    {"TimeMo1", "At the moment"},
+    {"TimeFwBtn", "One hour forward"},
+    {"TimeBkBtn", "One hour back"},
 };
 
 } // namespace
@@ -145,7 +143,7 @@ QWidget *MainWindow::buildButtonColumn(QWidget *parent)
         {"TimeFwBtn", a.shiftHourForward}, {"TimeBkBtn", a.shiftHourBack}};
     for (const ColumnButton &b : kColumnButtons) {
         auto *button = new QToolButton(buttonColumn);
-        const QIcon icon = glyphIcon(QString::fromLatin1(b.glyph), QColor::fromRgba(b.tile));
+        const QIcon icon = commandPicture(b.name);
         if (QAction *action = commands.value(QByteArray(b.name))) {
             action->setIcon(icon);
             action->setIconVisibleInMenu(false);
@@ -233,7 +231,7 @@ QWidget *MainWindow::buildTypedTaskBar(QWidget *parent)
                                          [name](const TaskActions::TypedButton &b) { return qstrcmp(b.name, name) == 0; });
             if (it != buttons.end()) {
                 QAction *action = m_taskActions->typed[size_t(it - buttons.begin())];
-                action->setIcon(glyphIcon(QString::number(it->type), QColor(0xffb0bec5)));
+                action->setIcon(commandPicture(name));
                 button->setDefaultAction(action);
                 button->setObjectName(QString::fromLatin1(name));
             } else {
@@ -254,28 +252,27 @@ QWidget *MainWindow::buildNotebookPages(QWidget *parent)
     m_notebookPages->setIconSize(QSize(30, 28));
     m_goalPages = new QTabWidget;
     m_goalPages->setObjectName(QStringLiteral("GoalPages"));
-    const struct { const char *glyph; QRgb tile; } goalTabs[] = {
-        {"G1", 0xffaed581}, {"G2", 0xff9ccc65}, {"G3", 0xff8bc34a}};
-    for (const auto &tab : goalTabs) {
+    const QSize tabPicture(30, 28);
+    for (const char *picture : {"GoalTab1", "GoalTab2", "GoalTab3"}) {
         auto *page = new QWidget;
         new QVBoxLayout(page);
         page->layout()->setContentsMargins(0, 0, 0, 0);
-        m_goalPages->addTab(page, glyphIcon(QString::fromLatin1(tab.glyph), QColor::fromRgba(tab.tile)), QString());
+        m_goalPages->addTab(page, commandPicture(picture), QString());
     }
-    m_notebookPages->addTab(m_goalPages, glyphIcon(QStringLiteral("G"), QColor(0xff8bc34a), QSize(30, 28)), QString());
-    const struct { QWidget **page; const char *name; const char *glyph; QRgb tile; } pages[] = {
-        {&m_linksPage, "LinksPage", "L", 0xff64b5f6},
-        {&m_contactsPage, "ContactsPage", "@", 0xffffb74d},
-        {&m_calendarPage, "CalendarPage", "31", 0xffe57373},
-        {&m_phrasesPage, "PhrasesPage", "\"", 0xffba68c8},
-        {&m_textboardPage, "TextboardPage", "T", 0xff90a4ae},
+    m_notebookPages->addTab(m_goalPages, commandPicture("GoalsTab", tabPicture), QString());
+    const struct { QWidget **page; const char *name; const char *picture; } pages[] = {
+        {&m_linksPage, "LinksPage", "LinksTab"},
+        {&m_contactsPage, "ContactsPage", "ContactsTab"},
+        {&m_calendarPage, "CalendarPage", "CalendarTab"},
+        {&m_phrasesPage, "PhrasesPage", "PhrasesTab"},
+        {&m_textboardPage, "TextboardPage", "TextboardTab"},
     };
     for (const auto &p : pages) {
         *p.page = new QWidget;
         (*p.page)->setObjectName(QString::fromLatin1(p.name));
         auto *layout = new QVBoxLayout(*p.page);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_notebookPages->addTab(*p.page, glyphIcon(QString::fromLatin1(p.glyph), QColor::fromRgba(p.tile), QSize(30, 28)), QString());
+        m_notebookPages->addTab(*p.page, commandPicture(p.picture, tabPicture), QString());
     }
     // The views of the frame's notebook trees.
     m_trees = new TreeSet(m_frame->notebooks(), m_frame->prompter(), *m_platform.clipboard, this);
@@ -327,7 +324,9 @@ void MainWindow::buildTray()
 {
     Notifier &tray = *m_platform.notifier;
     connect(&tray, &Notifier::clicked, this, &MainWindow::trayIconClicked);
-    tray.showIcon(glyphIcon(QStringLiteral("V"), QColor(0xff2e7d32), QSize(32, 32)), QStringLiteral("Vexilor"));
+    const QIcon picture = commandPicture("AppIcon", QSize(32, 32));
+    setWindowIcon(picture);
+    tray.showIcon(picture, QStringLiteral("Vexilor"));
 }
 
 void MainWindow::create()
