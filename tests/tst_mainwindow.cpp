@@ -390,6 +390,41 @@ private slots:
         dialog->close();
     }
 
+    // A day run with the keyboard alone: Ctrl+N and typing, F8 (Terminate), Ctrl+F (an
+    // hour forward), Ctrl+Alt+F (a day forward), Ctrl+Z in the grid takes the last back.
+    void keyboardAlone()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        MainWindow &window = f.window;
+        QWidget *grid = window.grid();
+        WhenModal typing([](QWidget &properties) {
+            QTest::keyClicks(properties.focusWidget(), QStringLiteral("Call Anna"));
+            QTest::keyClick(properties.focusWidget(), Qt::Key_Escape);
+        });
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(typing.seen);
+        QTRY_VERIFY(window.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), grid);
+        const auto row = [&f] {
+            const auto rows = f.window.frame().store().selectRows(QStringLiteral("select * from tasks"));
+            return rows.size() == 1 ? rows[0].record : TaskRecord{};
+        };
+        QCOMPARE(row().task, QStringLiteral("Call Anna"));
+        QCOMPARE(row().time, QStringLiteral("14:30"));
+        QTest::keyClick(grid, Qt::Key_F8);
+        QCOMPARE(row().stateKey, StateKey::Done);
+        QCOMPARE(row().procent, std::optional<double>(100.0));
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(row().time, QStringLiteral("15:30"));
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(row().date, QDate(2026, 3, 12));
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(row().date, QDate(2026, 3, 11));
+        QCOMPARE(row().time, QStringLiteral("15:30"));
+    }
+
     void modelFollowsTheList()
     {
         WindowFixture f;
