@@ -458,6 +458,13 @@ void writeLastLaunchDate(Settings &s, const QString &iniPath, const QDate &today
     ini.save();
 }
 
+void writeRunCount(const Settings &s, const QString &iniPath)
+{
+    IniFile ini(iniPath);
+    ini.writeString(kGeneral, QStringLiteral("runCount"), QString::number(s.runCount));
+    ini.save();
+}
+
 bool needsDailyFirstRun(const Settings &s, const QDate &today)
 {
     return today != s.lastLaunchDate;

@@ -151,5 +151,9 @@ void SaveSetup(const Settings &s, IniFile &ini, const QDate &today,
 // could not be written.
 void writeLastLaunchDate(Settings &s, const QString &iniPath, const QDate &today);
 
+// Writes runCount of s into iniPath (the message pad counts the starts of a day). Throws
+// FileError when the file could not be written.
+void writeRunCount(const Settings &s, const QString &iniPath);
+
 // Whether today still has to be prepared.
 bool needsDailyFirstRun(const Settings &s, const QDate &today);

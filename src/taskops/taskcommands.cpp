@@ -69,14 +69,10 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
     TaskList &list = m_store.tasksQ();
     // The grid hears one reset for the whole command, the edit posted first included.
     ControlsSuspender suspended(list);
-    if (postEditFirst && list.isEditing()) {
-        // The edit the user was making is a step of its own, so undoing the command
-        // leaves it in place.
-        runRecorded(tr("Edit Task"), context, [](TaskStore &store, const TaskContext &) {
-            store.tasksQ().post();
-            return SelectionAfter{{}, store.tasksQ().bookmark()};
-        }, false);
-    }
+    // The edit the user was making is a step of its own, so undoing the command leaves it
+    // in place.
+    if (postEditFirst)
+        postPendingEdit();
 
     RowJournal &journal = this->journal();
     journal.begin();
@@ -99,6 +95,16 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
     if (after.keepEditing && list.isOpen() && list.count() > 0)
         list.edit();
     return after;
+}
+
+void TaskCommands::postPendingEdit()
+{
+    if (!m_store.tasksQ().isEditing())
+        return;
+    runRecorded(tr("Edit Task"), {}, [](TaskStore &store, const TaskContext &) {
+        store.tasksQ().post();
+        return SelectionAfter{{}, store.tasksQ().bookmark()};
+    }, false);
 }
 
 RowJournal &TaskCommands::journal()
@@ -124,14 +130,9 @@ SelectionAfter TaskCommands::restore(RowJournal::Side side)
 {
     TaskList &list = m_store.tasksQ();
     ControlsSuspender suspended(list);
-    if (list.isEditing()) {
-        // What is being typed is the newest change: it is saved as a step, which an undo then
-        // takes back first and which, like any new step, leaves nothing to redo.
-        runRecorded(tr("Edit Task"), {}, [](TaskStore &store, const TaskContext &) {
-            store.tasksQ().post();
-            return SelectionAfter{};
-        }, false);
-    }
+    // What is being typed is the newest change: it is saved as a step, which an undo then
+    // takes back first and which, like any new step, leaves nothing to redo.
+    postPendingEdit();
     const bool back = side == RowJournal::Side::Before;
     if (back ? !m_history.canUndo() : !m_history.canRedo())
         return {};

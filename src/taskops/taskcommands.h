@@ -33,6 +33,10 @@ public:
     // The same frame for a command whose work is posting the edit itself (Save Task).
     SelectionAfter runPostingEdit(const QString &text, const TaskContext &context, const Command &command);
 
+    // Saves the row being edited as a step of its own ("Edit Task"); nothing when no row
+    // is. For work outside the commands that writes rows (the reminder check).
+    void postPendingEdit();
+
     // Writes the rows of the last step back as they were before it (or, for redo, after
     // it), in one transaction, and moves the history. Throw on failure, changing nothing.
     SelectionAfter undo();
