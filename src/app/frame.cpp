@@ -4,12 +4,17 @@
 #include "app/guard.h"
 #include "app/inifile.h"
 #include "platform/clock.h"
+#include "platform/notifier.h"
 #include "platform/prompter.h"
 #include "platform/soundplayer.h"
 #include "store/dmydate.h"
 #include "store/storeerror.h"
+#include "taskops/bulk.h"
+#include "taskops/doaction.h"
+#include "taskops/marks.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 
 #include <cstdio>
@@ -34,7 +39,7 @@ Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompte
              FrameView &view, QObject *parent)
     : QObject(parent), m_clock(clock), m_prompter(prompter), m_view(view),
       m_settings(defaultSettings(programFolder)), m_store(clock),
-      m_taskCommands(m_store)
+      m_taskCommands(m_store), m_reminders(m_store, clock)
 {
     m_store.setProgramFolder(programFolder);
     connect(&m_store, &TaskStore::notice, &m_pad, &MessagePad::addLine);
@@ -46,6 +51,48 @@ Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompte
                                   Qt::QueuedConnection);
     });
     m_orderText = QString::fromLatin1(orderModeInfo(1).orderText);
+
+    m_reminders.setHooks({
+        [this](const Announcement &announcement) { announce(announcement); },
+        [this](const QString &file) { playSound(file); },
+        [this](const TaskRecord &task) {
+            if (m_shell)
+                doTask(*m_shell, task, m_settings.sEngine, DoMode::Automatic);
+        },
+        [this] { m_taskCommands.postPendingEdit(); },
+    });
+    m_steps.preparePad = [this] { preparePad(); };
+    m_steps.saveMessagePad = [this] { saveMessagePad(); };
+    // The day's maintenance is made of task commands: each is one transaction, and the
+    // user can take it back.
+    const auto maintenance = [this](const QString &text, void (*work)(TaskStore &)) {
+        return [this, text, work] {
+            m_taskCommands.run(text, {}, [work](TaskStore &store, const TaskContext &) {
+                work(store);
+                return SelectionAfter{};
+            });
+        };
+    };
+    m_steps.purgeRecentDoneTasks = maintenance(tr("Delete Done Tasks"), [](TaskStore &store) {
+        const QDate today = store.today();
+        deleteDoneBefore(store, addDays(-1, today), addDays(-3, today));
+    });
+    m_steps.insertDateMark = [this] {
+        m_taskCommands.run(tr("Insert Date Mark"), {}, [this](TaskStore &store, const TaskContext &) {
+            insertDayMark(store, m_settings.iLanguage);
+            return SelectionAfter{};
+        });
+    };
+    m_steps.insertTimeMarks = [this] {
+        m_taskCommands.run(tr("Insert Time Marks"), {}, [this](TaskStore &store, const TaskContext &) {
+            insertTimeMarks(store, m_settings.fTimeMark);
+            return SelectionAfter{};
+        });
+    };
+    m_steps.muteExpiredTasks = maintenance(tr("Delay Yesterday Tasks"), delayYesterdayTasks);
+    m_steps.shiftMutedTasks = maintenance(tr("Shift Yesterday Tasks"), shiftRecentOpenTasks);
+    m_steps.chimes = [this] { m_reminders.chimes(); };
+    m_steps.taskCheck = [this] { m_reminders.taskCheck(); };
 }
 
 Frame::~Frame() = default;
@@ -81,10 +128,10 @@ void Frame::create()
         m_view.applySettingsToMenus(m_settings);
         m_view.restoreViewState(ini);
     });
+    runStep(m_steps.preparePad);
     // What loading the settings had to replace is told once, first line on top.
     for (auto note = m_settings.loadNotes.crbegin(); note != m_settings.loadNotes.crend(); ++note)
         m_pad.addLine(*note);
-    runStep(m_steps.preparePad);
     reportLastShutdownErrors();
 
     m_store.activeRange().set(today, addDays(1, today));
@@ -167,7 +214,65 @@ void Frame::playSound(const QString &file)
     if (!m_sound || file.isEmpty() || !m_settings.fEnableSounds || !m_settings.fStartUpSnd)
         return;
     // A missing file is the player's to ignore.
-    guarded([&] { m_sound->play(programFolder() + QStringLiteral("Sounds/") + file); });
+    try {
+        m_sound->play(programFolder() + QStringLiteral("Sounds/") + file);
+    } catch (const SoundError &e) {
+        if (!m_soundErrorShown) {
+            m_soundErrorShown = true;
+            m_prompter.error(e.message());
+        } else {
+            qWarning("%s", qPrintable(e.message()));
+        }
+    }
+}
+
+void Frame::announce(const Announcement &announcement)
+{
+    if (announcement.toPad)
+        m_pad.addLine(announcement.header + QLatin1Char(' ') + announcement.text);
+    // Where the desktop has no notification area the pad line and the sound still happen.
+    if (announcement.toBalloon && m_notifier && m_notifier->isAvailable())
+        m_notifier->showBalloon(announcement.header.left(63), announcement.text.left(255), 10000);
+}
+
+void Frame::showLastMessage()
+{
+    const Announcement &last = m_reminders.lastMessage();
+    if (m_notifier && m_notifier->isAvailable())
+        m_notifier->showBalloon(last.header.left(63), last.text.left(255), 10000);
+}
+
+void Frame::clearMessagePad()
+{
+    const QString question = m_settings.iLanguage == 1 || m_settings.iLanguage == 2
+                                 ? QStringLiteral("Вы действительно хотите очистить MessagePad?")
+                                 : QStringLiteral("Are you sure to clear MessagePad?");
+    if (m_prompter.confirm(question))
+        m_pad.clear();
+}
+
+void Frame::preparePad()
+{
+    // Without the pad's file the pad keeps no count of the day's starts.
+    if (!QFile::exists(padPath()))
+        return;
+    const QDate today = m_clock.today();
+    if (today != m_settings.lastLaunchDate) {
+        m_pad.clear();
+        m_settings.runCount = 0;
+    } else {
+        m_pad.setLines(MessagePad::readFile(padPath()));
+        ++m_settings.runCount;
+    }
+    m_pad.addLine(QStringLiteral("...-> #%1 [ %2 :: %3 ]")
+                      .arg(m_settings.runCount)
+                      .arg(DmyDate::toText(today), m_store.getTime()));
+    writeRunCount(m_settings, iniPath());
+}
+
+void Frame::saveMessagePad()
+{
+    MessagePad::writeFile(padPath(), m_pad.lines());
 }
 
 void Frame::loadNotebooks()
@@ -234,6 +339,10 @@ void Frame::reportLastShutdownErrors()
 
 void Frame::tick()
 {
+    if (m_ticking || m_closed)
+        return;
+    m_ticking = true;
+    const auto done = qScopeGuard([this] { m_ticking = false; });
     TaskList &list = m_store.tasksQ();
     const bool wasEditing = list.isEditing();
     guarded([&] { timeCheck(); });
@@ -245,9 +354,11 @@ void Frame::tick()
 
 void Frame::timeCheck()
 {
+    // NOTE: the new day is prepared by the first check that finds the date changed, which in
+    // a running program is the first tick at 00:00. A machine asleep over midnight, or a
+    // box open through the whole minute, still gets its day prepared when it comes back.
     const QDate today = m_clock.today();
-    if (m_store.getTime() == QLatin1String("00:00") && storeOpen()
-        && needsDailyFirstRun(m_settings, today))
+    if (storeOpen() && needsDailyFirstRun(m_settings, today))
         runDailyFirstRun(true);
     runStep(m_steps.chimes);
 }

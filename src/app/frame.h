@@ -3,6 +3,7 @@
 #include "app/routedprompter.h"
 #include "app/settings.h"
 #include "clock/messagepad.h"
+#include "clock/reminderclock.h"
 #include "notebooks/notebookset.h"
 #include "store/taskstore.h"
 #include "taskops/taskcommands.h"
@@ -14,7 +15,9 @@
 
 class Clock;
 class FrameView;
+class Notifier;
 class Prompter;
+class Shell;
 class SoundPlayer;
 
 // The program's frame: the order of the start-up steps and the setting that gates each,
@@ -62,13 +65,27 @@ public:
     // it only. Returns whether it ran to its end.
     bool guarded(const std::function<void()> &step);
 
-    // The program's one sound player (the platform's); none: sounds are silent.
+    // The outside world the frame reaches (the platform's); each may be left out: sounds
+    // are then silent, balloons unseen, Do does nothing.
     void setSoundPlayer(SoundPlayer *player) { m_sound = player; }
+    void setNotifier(Notifier *notifier) { m_notifier = notifier; }
+    void setShell(Shell *shell) { m_shell = shell; }
     // Plays Sounds/<file> of the program folder while the sound settings allow it. An empty
-    // name plays nothing, a missing file neither (the player's contract); an error is shown.
+    // name plays nothing, a missing file neither (the player's contract). The first error
+    // of the player in a run is shown; later ones are not, so a machine without a sound
+    // device is not told so at every chime.
     void playSound(const QString &file);
 
-    // The two-second tick: the clock check, then the reminder check.
+    // Shows an announcement: a line at the top of the pad, a balloon at the tray icon.
+    void announce(const Announcement &announcement);
+    // "Show Last Message": the balloon of the latest announcement again.
+    void showLastMessage();
+    // "Clear MessagePad": asks first, in the interface language.
+    void clearMessagePad();
+    ReminderClock &reminders() { return m_reminders; }
+
+    // The two-second tick: the clock check, then the reminder check. A tick that comes while
+    // another is still running (a box shown by the first) does nothing.
     void tick();
 
     // The day-preparation sequence, at start-up or when the clock reaches midnight.
@@ -105,6 +122,9 @@ private:
     void runStep(const std::function<void()> &step);
     void buildTaskQuery(const QString &orderText);
     void timeCheck();
+    void preparePad();
+    void saveMessagePad();
+    QString padPath() const { return programFolder() + QStringLiteral("msgpad.txt"); }
     void loadNotebooks();
     void saveNotebooks();
     QString shutdownLogPath() const;
@@ -117,10 +137,16 @@ private:
     MessagePad m_pad;
     NotebookSet m_notebooks;
     SoundPlayer *m_sound = nullptr;
+    Notifier *m_notifier = nullptr;
+    Shell *m_shell = nullptr;
     Settings m_settings;
     TaskStore m_store;
     TaskCommands m_taskCommands;
+    ReminderClock m_reminders;
     Steps m_steps;
+
+    bool m_ticking = false;
+    bool m_soundErrorShown = false;
 
     bool m_firstShow = true;
     bool m_closed = false;
