@@ -1,6 +1,7 @@
 // The main window's menus.
 #include "ui/mainwindow.h"
 
+#include "ui/maintenanceactions.h"
 #include "ui/taskactions.h"
 #include "ui/treeset.h"
 #include "ui/treeview.h"
@@ -80,13 +81,20 @@ void MainWindow::buildMenus()
         connect(item, &QAction::triggered, this,
                 [this, mode] { m_frame->guarded([this, mode] { m_frame->selectOrderMode(mode); }); });
     }
-    addMenuAction(view, QStringLiteral("ShowLastMessage1"), tr("Show Last Message"));
+    connect(addMenuAction(view, QStringLiteral("ShowLastMessage1"), tr("Show Last Message")),
+            &QAction::triggered, this, [this] { m_frame->showLastMessage(); });
 
     // Tasks: the commands are the task actions, shared with the buttons and the grid.
     const TaskActions &a = *m_taskActions;
     QMenu *edit = addSubmenu(tasks, QStringLiteral("mEdit"), tr("Edit"));
     edit->addAction(m_taskActions->undo);
     edit->addAction(m_taskActions->redo);
+    edit->addSeparator();
+    m_maintenance = new MaintenanceActions(*m_frame, *m_taskActions, m_platform.shell.get(), this);
+    const MaintenanceActions &m = *m_maintenance;
+    for (QAction *item : {m.deleteDayTasks, m.deleteDoneDayTasks, m.deleteDoneBefore,
+                          m.deleteDoneTasks, m.deleteDayReminders, m.deleteAllDayTasks})
+        edit->addAction(item);
     tasks->addAction(m_taskActions->insert);
     tasks->addAction(m_taskActions->save);
     tasks->addAction(m_taskActions->remove);
@@ -109,6 +117,12 @@ void MainWindow::buildMenus()
     QMenu *priority = addSubmenu(tasks, QStringLiteral("mPriority"), tr("Priority"));
     for (int index : {Highest, Hi, Middle, Low, QPrio})
         priority->addAction(m_taskActions->priorities[size_t(index)]);
+    QMenu *expired = addSubmenu(tasks, QStringLiteral("ExpiredTasks1"), tr("Expired Tasks"));
+    for (QAction *item : {m.shiftMutedFrom, m.muteExpiredTasks, m.shiftYesterdayTasks})
+        expired->addAction(item);
+    tasks->addSeparator();
+    for (QAction *item : {m.doTasks, m.insertDateMark, m.insertTimeMarks})
+        tasks->addAction(item);
 
     // Each notebook's menu starts with its tree's Undo and Redo; the Goals menu with those
     // of the goal tree on the page shown when it opens.
@@ -130,6 +144,9 @@ void MainWindow::buildMenus()
     goals->addAction(m_trees->view(TreeId::Goal)->undoAction());
     goals->addAction(m_trees->view(TreeId::Goal)->redoAction());
 
+    // Service
+    connect(addMenuAction(service, QStringLiteral("ClearMessagePad1"), tr("Clear MessagePad")),
+            &QAction::triggered, this, [this] { m_frame->clearMessagePad(); });
     // Service > Language
     QMenu *language = addSubmenu(service, QStringLiteral("Language1"), tr("Language"));
     m_languageGroup = new QActionGroup(this);

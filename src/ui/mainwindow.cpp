@@ -77,12 +77,19 @@ MainWindow::MainWindow(const QString &programFolder, const Clock &clock, Platfor
     setWindowTitle(QStringLiteral("VexilorPro"));
     resize(800, 546);
     m_frame->setSoundPlayer(m_platform.sound.get());
+    m_frame->setNotifier(m_platform.notifier.get());
+    m_frame->setShell(m_platform.shell.get());
     buildLayout();
     buildMenus();
     buildTray();
     m_timer = new QTimer(this);
     m_timer->setInterval(2000);
-    connect(m_timer, &QTimer::timeout, this, [this] { m_frame->tick(); });
+    // While a box or a modal window is open the clock waits; the ticks it misses are not
+    // made up for.
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (!QApplication::activeModalWidget())
+            m_frame->tick();
+    });
 }
 
 MainWindow::~MainWindow()
@@ -302,6 +309,13 @@ QWidget *MainWindow::buildBottomPanel(QWidget *parent)
         cursor.insertText(m_messagePad->document()->isEmpty() ? line : line + QLatin1Char('\n'));
         m_messagePad->moveCursor(QTextCursor::Start);
     });
+    connect(&m_frame->pad(), &MessagePad::linesReset, m_messagePad, [this] {
+        m_messagePad->setPlainText(m_frame->pad().lines().join(QLatin1Char('\n')));
+        m_messagePad->moveCursor(QTextCursor::Start);
+    });
+    // What the user types into the pad is kept with its lines.
+    connect(m_messagePad, &QPlainTextEdit::textChanged, this,
+            [this] { m_frame->pad().takeText(m_messagePad->toPlainText()); });
     bottom->addWidget(m_messagePad, 1);
     m_calendarSlot = new QWidget(m_bottomPanel);
     m_calendarSlot->setObjectName(QStringLiteral("CalendarSlot"));

@@ -17,6 +17,7 @@ class QToolButton;
 class QVBoxLayout;
 class MonthCalendar;
 class TreeSet;
+class MaintenanceActions;
 class TaskActions;
 class TaskGridDelegate;
 class TaskTableModel;
@@ -95,6 +96,7 @@ private:
     MessageBoxPrompter m_prompter;
     std::unique_ptr<Frame> m_frame;
     TaskActions *m_taskActions = nullptr;
+    MaintenanceActions *m_maintenance = nullptr;
     QAction *m_detailView = nullptr;  // DetailView1
     QAction *m_easyView = nullptr;    // EasyView1
     QAction *m_messagePadItem = nullptr; // MessagePad1

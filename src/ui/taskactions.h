@@ -91,15 +91,16 @@ public:
     // By PriorityCommand index (0, clear, has no item): Highest1, Hi1, Middle1, Low1, QPrio1.
     std::array<QAction *, PriorityCommandCount> priorities{};
 
-private:
     // The rows and range a command works on, read from the grid and the calendar's range.
     TaskContext context() const;
-    // Runs a command through the frame's guard and puts the grid's selection where it says.
-    // False when the command failed (the guard has told the user).
+    // Runs command through the frame's command path as the step `text`, under the frame's
+    // guard, and puts the grid's selection where it says. False when the command failed
+    // (the guard has told the user).
+    bool runCommand(const QString &text, const TaskCommands::Command &command);
+
+private:
     bool run(const std::function<SelectionAfter()> &command);
     void updateHistoryItems();
-    // Runs command through the frame's command path as the step `text`.
-    bool runCommand(const QString &text, const TaskCommands::Command &command);
     // The action runs command as the step `text`.
     void connectCommand(QAction *action, const QString &text, const TaskCommands::Command &command);
     void buildTimeMenus();
