@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "framefixture.h"
 #include "sqlitefile.h"
 
 #include "app/frame.h"
@@ -15,80 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-// Records the widget steps in the order the frame asks for them.
-class RecordingView final : public FrameView
-{
-public:
-    void maximizeWithCalendarOn(const QDate &) override { steps << "maximize"; }
-    void setBusyCursor(bool busy) override { steps << (busy ? "busy" : "idle"); }
-    void assignShortcuts() override { steps << "shortcuts"; }
-    void applySettingsToMenus(const Settings &) override { steps << "menus"; }
-    void restoreViewState(const IniFile &) override { steps << "layout"; }
-    void showFirstNotebookPage() override { steps << "firstPage"; }
-    void checkOrderItem(int mode) override { steps << QStringLiteral("order %1").arg(mode); }
-    void checkViewItem(ViewMode view) override
-    {
-        steps << (view == ViewMode::Easy ? "easy" : "detail");
-    }
-    void colourGrid(const Settings &) override { steps << "colour"; }
-    void loadDayLog() override { steps << "loadDayLog"; }
-    void registerHotkeys() override { steps << "hotkeys"; }
-    void showBottomPanel(bool visible) override { steps << (visible ? "panel on" : "panel off"); }
-    void applyLanguage(int) override { steps << "language"; }
-    void startTimer() override { steps << "startTimer"; }
-    void stopTimer() override { steps << "stopTimer"; }
-    void saveViewState(IniFile &) override { steps << "saveViewState"; }
-    void saveDayLog() override { steps << "saveDayLog"; }
-
-    QStringList steps;
-};
-
-struct FrameFixture
-{
-    FrameFixture() : clock(QDateTime(QDate(2026, 3, 11), QTime(14, 30, 5)))
-    {
-        folder = dir.path() + QLatin1Char('/');
-    }
-    std::unique_ptr<Frame> start(const std::function<void(Frame &)> &prepare = {})
-    {
-        view.steps.clear();
-        auto frame = std::make_unique<Frame>(folder, clock, prompter, view);
-        if (prepare)
-            prepare(*frame);
-        frame->create();
-        return frame;
-    }
-    void writeIni(const QByteArray &text)
-    {
-        QFile file(folder + QStringLiteral("vexilor.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    QString iniValue(const QString &section, const QString &key)
-    {
-        return IniFile(folder + QStringLiteral("vexilor.ini")).readString(section, key, QStringLiteral("<missing>"));
-    }
-    // Inserts a task with the given state through the live list.
-    void addTask(Frame &frame, const QString &text, const QString &state, const QString &type = {})
-    {
-        TaskList &list = frame.store().tasksQ();
-        list.insert();
-        list.setText(TaskField::Task, text);
-        list.setText(TaskField::StateKey, state);
-        list.setText(TaskField::TypeKey, type);
-        list.post();
-    }
-
-    QTemporaryDir dir;
-    QString folder;
-    FakeClock clock;
-    RecordingPrompter prompter;
-    RecordingView view;
-};
-
-} // namespace
 
 class TestFrame : public QObject
 {
@@ -361,7 +288,8 @@ private slots:
         QVERIFY(QFile::exists(f.folder + QStringLiteral("Logs/shutdown-errors.seen.txt")));
         frame->close();
         frame = f.start();
-        QVERIFY(!frame->pad().lines().join(QLatin1Char('|')).contains(QStringLiteral("last shut-down")));
+        // The pad kept from the start before holds the report; it is not told again.
+        QCOMPARE(frame->pad().lines().filter(QStringLiteral("last shut-down")).size(), 1);
         QVERIFY(f.prompter.errors.isEmpty());
     }
 
