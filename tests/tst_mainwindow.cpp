@@ -5,6 +5,7 @@
 #include "storefixture.h"
 
 #include "app/inifile.h"
+#include "clock/messagepad.h"
 #include "store/dmydate.h"
 #include "store/refkey.h"
 #include "notebooks/nodecommands.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QProcess>
@@ -425,6 +427,47 @@ private slots:
         QCOMPARE(row().time, QStringLiteral("15:30"));
     }
 
+    // "Delete Day Tasks" asks first, in a box; Yes deletes every row of the current row's
+    // day, No nothing, and Ctrl+Z in the grid brings them back.
+    void deleteDayTasksAsksFirst()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        TaskList &list = f.window.frame().store().tasksQ();
+        const int before = list.count(); // the day's marks
+        for (int i = 0; i < 3; ++i) {
+            list.insert();
+            list.post();
+        }
+        QAction *item = f.window.findChild<QAction *>(QStringLiteral("DeleteDayTasks1"));
+        QVERIFY(item);
+        const auto answer = [](QMessageBox::StandardButton button) {
+            return [button](QWidget &modal) {
+                auto *box = qobject_cast<QMessageBox *>(&modal);
+                QVERIFY(box);
+                QCOMPARE(box->text(), QStringLiteral("Are you sure to delete 11.03.26 day tasks?"));
+                box->button(button)->click();
+            };
+        };
+        {
+            WhenModal no(answer(QMessageBox::No));
+            item->trigger();
+            QVERIFY(no.seen);
+        }
+        QCOMPARE(list.count(), before + 3);
+        {
+            WhenModal yes(answer(QMessageBox::Yes));
+            item->trigger();
+            QVERIFY(yes.seen);
+        }
+        QCOMPARE(list.count(), 0);
+        f.window.activateWindow(); // the offscreen platform hands nothing back after a box
+        QTRY_VERIFY(f.window.isActiveWindow());
+        f.window.grid()->setFocus();
+        QTest::keyClick(f.window.grid(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(list.count(), before + 3);
+    }
+
     void modelFollowsTheList()
     {
         WindowFixture f;
@@ -708,6 +751,54 @@ private slots:
             return true;
         }));
         QVERIFY2(readable >= (damage == QLatin1String("page") ? 580 : 1), qPrintable(QString::number(readable)));
+    }
+
+    // The real program on the real clock: started the day after its last run, it prepares
+    // the day, numbers its start in the pad, and keeps both when it is ended by SIGTERM.
+    void realProgramPreparesTheDay()
+    {
+        QTemporaryDir dir;
+        const QString exe = programCopy(dir);
+        QVERIFY(!exe.isEmpty());
+        const QDate startDay = QDate::currentDate();
+        QFile ini(dir.path() + QStringLiteral("/vexilor.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\r\nlastLaunchDate=" + DmyDate::toText(startDay.addDays(-1)).toLatin1() + "\r\n");
+        ini.close();
+        QFile pad(dir.path() + QStringLiteral("/msgpad.txt"));
+        QVERIFY(pad.open(QIODevice::WriteOnly));
+        pad.write("a line of yesterday\r\n");
+        pad.close();
+
+        QProcess program;
+        program.start(exe, {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(waitForFile(dir.path() + QStringLiteral("/Data/vexilor.db"), 15000));
+        QTest::qWait(2500); // shown, a tick or two
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitCode(), 0);
+        const QDate endDay = QDate::currentDate();
+
+        const QString launched = IniFile(dir.path() + QStringLiteral("/vexilor.ini"))
+                                     .readString(QStringLiteral("General"), QStringLiteral("lastLaunchDate"), {});
+        QVERIFY2(launched == DmyDate::toText(startDay) || launched == DmyDate::toText(endDay), qPrintable(launched));
+        const QStringList lines = MessagePad::readFile(dir.path() + QStringLiteral("/msgpad.txt"));
+        const QStringList headers = lines.filter(QStringLiteral("...->"));
+        QCOMPARE(headers.size(), 1);
+        QVERIFY2(headers.first().startsWith(QStringLiteral("...-> #0 [ ") + launched + QStringLiteral(" :: ")),
+                 qPrintable(headers.first()));
+        QVERIFY(!lines.contains(QStringLiteral("a line of yesterday")));
+        int marks = 0;
+        QVERIFY(SqliteFile::with(dir.path() + QStringLiteral("/Data/vexilor.db"), [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("select count(*) from tasks where TYPEKEY = '         5' and TIME = '00:00' and DATE = '%1'")
+                       .arg(DmyDate::fromText(launched).toString(Qt::ISODate)));
+            marks = q.next() ? q.value(0).toInt() : -1;
+            return true;
+        }));
+        QCOMPARE(marks, 1);
     }
 
     void secondInstanceIsRefused()
