@@ -13,11 +13,16 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &pa
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw StoreError(q.lastError().text());
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, RowIo::boundValue(params[i]));
-    if (!q.exec())
-        throw StoreError(q.lastError().text());
+    rerun(q, params);
     return q;
+}
+
+void rerun(QSqlQuery &prepared, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        prepared.bindValue(i, RowIo::boundValue(params[i]));
+    if (!prepared.exec())
+        throw StoreError(prepared.lastError().text());
 }
 
 bool next(QSqlQuery &query)

@@ -194,6 +194,7 @@ void TaskStore::closeStore()
 
 void TaskStore::disconnect()
 {
+    m_preparedSelects.clear();
     m_tasks->close();
     m_clipboard->close();
     m_tasks->setDatabase(QSqlDatabase());
@@ -211,16 +212,28 @@ std::vector<StoredTask> TaskStore::selectRows(const QString &sql, const QVariant
 {
     if (!m_connected)
         throw StoreError(QStringLiteral("The task store is not open."));
-    const QString rowsSql = RowIo::withColumns(sql, QStringLiteral("rowid, ") + RowIo::columnList());
-    QSqlQuery q = Statement::run(m_db, rowsSql, params);
+    // The statements asked for again and again (the reminder check's, every two seconds)
+    // are prepared once per connection.
+    auto prepared = m_preparedSelects.find(sql);
+    if (prepared == m_preparedSelects.end()) {
+        if (m_preparedSelects.size() >= 16)
+            m_preparedSelects.clear();
+        const QString rowsSql = RowIo::withColumns(sql, QStringLiteral("rowid, ") + RowIo::columnList());
+        prepared = m_preparedSelects.insert(sql, Statement::run(m_db, rowsSql, params));
+    } else {
+        Statement::rerun(*prepared, params);
+    }
+    QSqlQuery &q = *prepared;
     std::vector<StoredTask> rows;
     try {
         while (Statement::next(q))
             rows.push_back({q.value(0).toLongLong(), RowIo::readRecord(q, 1)});
     } catch (const StoreError &e) {
+        q.finish();
         throw StoreError(QStringLiteral("Cannot read the tasks from %1:\n%2")
                              .arg(QDir::toNativeSeparators(databasePath()), e.message()));
     }
+    q.finish(); // no read stays open between two checks
     return rows;
 }
 

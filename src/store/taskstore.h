@@ -6,7 +6,9 @@
 #include "store/tasklist.h"
 
 #include <QObject>
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <memory>
 #include <variant>
@@ -110,6 +112,7 @@ private:
     int m_connectionNumber = 0;
     bool m_readFailureShown = false;
     QString m_pendingTime;
+    QHash<QString, QSqlQuery> m_preparedSelects; // by statement; of the current connection
     ActiveRange m_range;
     ReferenceTable m_types, m_states, m_events, m_priorities;
     std::unique_ptr<TaskList> m_tasks;
