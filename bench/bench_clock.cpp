@@ -1,0 +1,148 @@
+#include "benchdata.h"
+#include "datagen.h"
+#include "sqliteapi.h"
+
+#include "clock/reminderclock.h"
+#include "platform/clock.h"
+#include "store/storeerror.h"
+#include "store/taskstore.h"
+#include "tasklist/taskquery.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A minute of the data set's last day at which nothing is due.
+const QDateTime QuietMinute(BenchLastDay, QTime(3, 17));
+
+class MinuteClock final : public Clock
+{
+public:
+    QDateTime now() const override { return QuietMinute; }
+};
+
+// The program folder of a data set: the twenty years, or two months (about 1,000 rows) made
+// once per run.
+QString folderOf(int dataSet)
+{
+    if (dataSet == 0)
+        return benchDataFolder();
+    static QTemporaryDir small;
+    static const bool made = [] {
+        generateTwentyYears(small.path() + QLatin1Char('/'), BenchLastDay, 60);
+        return true;
+    }();
+    (void)made;
+    return small.path() + QLatin1Char('/');
+}
+
+// The store and its list in Detail View, as the running program has them.
+bool openStore(TaskStore &store, int dataSet, benchmark::State &state)
+{
+    store.setProgramFolder(folderOf(dataSet));
+    try {
+        store.openStore();
+    } catch (const StoreError &e) {
+        state.SkipWithError(qPrintable(e.message()));
+        return false;
+    }
+    TaskList &list = store.tasksQ();
+    list.setStatement(buildTaskQueryText(viewPreset(ViewMode::Detail), QStringLiteral("Date, Time")));
+    list.open();
+    list.last();
+    return true;
+}
+
+QString quietStatementLiteral()
+{
+    QString sql = ReminderClock::dueStatement();
+    const QString day = QLatin1Char('\'') + BenchLastDay.toString(Qt::ISODate) + QLatin1Char('\'');
+    const QString minute = QStringLiteral("'03:17'");
+    return sql.replace(QLatin1String(":d1"), day).replace(QLatin1String(":d3"), day)
+              .replace(QLatin1String(":d2"), minute).replace(QLatin1String(":d4"), minute);
+}
+
+// One tick of the clock (the chimes, then the reminder check) at a minute with nothing due,
+// on the twenty years (0) and on two months (1): the check must cost the same on both.
+void BM_TickNothingDue(benchmark::State &state)
+{
+    MinuteClock clock;
+    TaskStore store(clock);
+    if (!openStore(store, int(state.range(0)), state))
+        return;
+    ReminderClock reminders(store, clock);
+    for (auto _ : state) {
+        reminders.chimes();
+        benchmark::DoNotOptimize(reminders.taskCheck());
+    }
+    state.counters["rows"] = store.tasksQ().count();
+}
+BENCHMARK(BM_TickNothingDue)->ArgName("dataSet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One tick with ten tasks due at its minute: each announced, disarmed in one transaction,
+// and the list reread. The ten are armed again between the ticks, outside the timing.
+void BM_TickTenDue(benchmark::State &state)
+{
+    MinuteClock clock;
+    TaskStore store(clock);
+    if (!openStore(store, 0, state))
+        return;
+    QSqlQuery q(store.database());
+    std::vector<qint64> added;
+    for (int i = 0; i < 10; ++i) {
+        q.prepare(QStringLiteral("insert into tasks (DATE, TIME, DATE2, TIME2, TASK, REMINDFLAG) "
+                                 "values (?, '03:17', ?, '04:00', 'due', '+')"));
+        q.addBindValue(BenchLastDay.toString(Qt::ISODate));
+        q.addBindValue(BenchLastDay.toString(Qt::ISODate));
+        q.exec();
+        added.push_back(q.lastInsertId().toLongLong());
+    }
+    store.tasksQ().refresh();
+    ReminderClock reminders(store, clock);
+    int announced = 0;
+    reminders.setHooks({[&announced](const Announcement &) { ++announced; }, {}, {}, {}});
+    for (auto _ : state) {
+        reminders.chimes();
+        benchmark::DoNotOptimize(reminders.taskCheck());
+        state.PauseTiming();
+        q.exec(QStringLiteral("update tasks set REMINDFLAG = '+' where TASK = 'due' and TIME = '03:17'"));
+        state.ResumeTiming();
+    }
+    q.exec(QStringLiteral("delete from tasks where TASK = 'due' and TIME = '03:17'"));
+    state.counters["announced_per_tick"] = double(announced) / double(state.iterations());
+}
+BENCHMARK(BM_TickTenDue)->Unit(benchmark::kMicrosecond);
+
+// The reminder statement alone, prepared and stepped by SQLite on the same file, as the
+// sqlite3 shell runs it.
+void BM_DueStatementBare(benchmark::State &state)
+{
+    const Sqlite *sqlite = Sqlite::get();
+    if (!sqlite) {
+        state.SkipWithError("libsqlite3.so.0 not found");
+        return;
+    }
+    void *db = nullptr;
+    const QByteArray path = (folderOf(int(state.range(0))) + QStringLiteral("Data/vexilor.db")).toLocal8Bit();
+    if (sqlite->open(path.constData(), &db, SqliteOpenReadOnly, nullptr) != 0) {
+        state.SkipWithError("cannot open the data set");
+        return;
+    }
+    const QByteArray sql = quietStatementLiteral().toUtf8();
+    for (auto _ : state) {
+        void *statement = nullptr;
+        sqlite->prepare(db, sql.constData(), -1, &statement, nullptr);
+        int rows = 0;
+        while (sqlite->step(statement) == SqliteRow)
+            ++rows;
+        sqlite->finalize(statement);
+        benchmark::DoNotOptimize(rows);
+    }
+    sqlite->close(db);
+}
+BENCHMARK(BM_DueStatementBare)->ArgName("dataSet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
