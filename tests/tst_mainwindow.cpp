@@ -468,6 +468,36 @@ private slots:
         QCOMPARE(list.count(), before + 3);
     }
 
+    // While a box is open the clock waits: a reminder due then is announced by the first
+    // tick after the box closed (within its minute), not by a tick under the box.
+    void clockWaitsWhileABoxIsOpen()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        TaskList &list = f.window.frame().store().tasksQ();
+        list.insert();
+        list.setText(TaskField::Task, QStringLiteral("Due now"));
+        list.post();
+        QSqlQuery arm(f.window.frame().store().database());
+        QVERIFY(arm.exec(QStringLiteral("update tasks set TIME = '14:30', REMINDFLAG = '+' where TASK = 'Due now'")));
+        list.refresh();
+        const auto announced = [&f] {
+            return f.window.frame().pad().lines().filter(QStringLiteral("Due now")).size();
+        };
+        QMessageBox box(QMessageBox::Information, QStringLiteral("VexilorPro"), QStringLiteral("a box"),
+                        QMessageBox::Ok, &f.window);
+        qsizetype underTheBox = -1;
+        WhenModal waiting([&](QWidget &modal) {
+            QTest::qWait(2300); // longer than a tick
+            underTheBox = announced();
+            modal.close();
+        });
+        box.exec();
+        QVERIFY(waiting.seen);
+        QCOMPARE(underTheBox, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(announced(), 1, 3000);
+    }
+
     void modelFollowsTheList()
     {
         WindowFixture f;

@@ -183,6 +183,8 @@ void Frame::close(CloseMode mode)
     if (mode == CloseMode::Unattended)
         m_prompter.setCollecting(true);
     m_view.stopTimer();
+    if (m_sound)
+        m_sound->stop();
     guarded([&] { m_store.closeStore(); });
     m_store.disconnect();
 
