@@ -1,0 +1,476 @@
+#include "common/vexerror.h"
+#include "notes/daylog.h"
+#include "notes/rtfreader.h"
+#include "notes/rtfwriter.h"
+#include "testfiles.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <unistd.h>
+
+namespace {
+
+using Format = void (*)(QTextCharFormat &);
+
+// The document's text run by run, each with the formats the textboard has, sizes resolved
+// against the default: "text|b i u s|size|colour|family". Runs that look the same are one.
+QStringList runsOf(const QTextDocument &document)
+{
+    QStringList runs;
+    QString last;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QStringList families = f.fontFamilies().toStringList();
+            const QString format =
+                QStringLiteral("%1%2%3%4|%5|%6|%7")
+                    .arg(f.fontWeight() >= QFont::Bold ? "b" : "-", f.fontItalic() ? "i" : "-",
+                         f.fontUnderline() ? "u" : "-", f.fontStrikeOut() ? "s" : "-")
+                    .arg(f.fontPointSize() > 0 ? f.fontPointSize()
+                                               : document.defaultFont().pointSizeF())
+                    .arg(f.foreground().style() == Qt::NoBrush ? QString()
+                                                               : f.foreground().color().name())
+                    .arg(families.isEmpty() ? QString() : families.first());
+            if (format == last && !runs.isEmpty()) {
+                runs.last().insert(runs.last().indexOf(u'|'), it.fragment().text());
+            } else {
+                runs << it.fragment().text() + u'|' + format;
+                last = format;
+            }
+        }
+        runs << QStringLiteral("<par>");
+        last.clear();
+    }
+    return runs;
+}
+
+// A document as the textboard holds it: a default font in points, and text typed in.
+void prepare(QTextDocument &document)
+{
+    document.setDefaultFont(QFont(QStringLiteral("Sans Serif"), 10));
+}
+
+QTextDocument *read(const QByteArray &rtf, RtfReadResult *result = nullptr)
+{
+    auto *document = new QTextDocument;
+    prepare(*document);
+    const RtfReadResult r = readRtf(rtf, *document);
+    if (result)
+        *result = r;
+    return document;
+}
+
+} // namespace
+
+class TestRtf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Writing a document and reading it back gives the same text in the same formats; the
+    // file says it in the control words word processors know.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Format>("format");
+        QTest::addColumn<QByteArray>("written");
+
+        auto none = [](QTextCharFormat &) {};
+        QTest::newRow("bold") << "bold" << Format([](QTextCharFormat &f) {
+            f.setFontWeight(QFont::Bold);
+        }) << QByteArray("\\b bold\\b0 ");
+        QTest::newRow("italic") << "italic" << Format([](QTextCharFormat &f) {
+            f.setFontItalic(true);
+        }) << QByteArray("\\i italic\\i0 ");
+        QTest::newRow("underline") << "under" << Format([](QTextCharFormat &f) {
+            f.setFontUnderline(true);
+        }) << QByteArray("\\ul under\\ulnone ");
+        QTest::newRow("strike") << "gone" << Format([](QTextCharFormat &f) {
+            f.setFontStrikeOut(true);
+        }) << QByteArray("\\strike gone\\strike0 ");
+        QTest::newRow("size") << "big" << Format([](QTextCharFormat &f) {
+            f.setFontPointSize(18);
+        }) << QByteArray("\\fs36 big\\fs20 ");
+        QTest::newRow("half point size") << "odd" << Format([](QTextCharFormat &f) {
+            f.setFontPointSize(10.5);
+        }) << QByteArray("\\fs21 odd");
+        QTest::newRow("colour") << "red" << Format([](QTextCharFormat &f) {
+            f.setForeground(QColor(255, 0, 0));
+        }) << QByteArray("{\\colortbl ;\\red255\\green0\\blue0;}");
+        QTest::newRow("font family") << "mono" << Format([](QTextCharFormat &f) {
+            f.setFontFamilies({QStringLiteral("Courier New")});
+        }) << QByteArray("{\\f1\\fnil\\fcharset0 Courier New;}");
+        QTest::newRow("several at once") << "all" << Format([](QTextCharFormat &f) {
+            f.setFontWeight(QFont::Bold);
+            f.setFontItalic(true);
+            f.setForeground(QColor(0, 0, 255));
+        }) << QByteArray("\\b\\i\\cf1 all");
+        QTest::newRow("Cyrillic") << QStringLiteral("Привет ёЁ") << Format(none)
+                                  << QByteArray("\\u1055?\\u1088?");
+        // U+1F600 as the UTF-16 pair D83D DE00, each unit a signed 16-bit number.
+        QTest::newRow("beyond the BMP") << QStringLiteral("smile \U0001F600") << Format(none)
+                                        << QByteArray("smile \\u-10179?\\u-8704?");
+        QTest::newRow("RTF's own characters") << QStringLiteral("a{b}c\\d") << Format(none)
+                                              << QByteArray("a\\{b\\}c\\\\d");
+        QTest::newRow("tab and line break") << QStringLiteral("a\tb\u2028c") << Format(none)
+                                            << QByteArray("a\\tab b\\line c");
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, text);
+        QFETCH(Format, format);
+        QFETCH(QByteArray, written);
+
+        QTextDocument document;
+        prepare(document);
+        QTextCursor cursor(&document);
+        cursor.insertText(QStringLiteral("before "));
+        QTextCharFormat special;
+        format(special);
+        cursor.insertText(text, special);
+        cursor.insertText(QStringLiteral(" after"), QTextCharFormat());
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("second"));
+
+        const QByteArray rtf = writeRtf(document);
+        QVERIFY2(rtf.contains(written), rtf.constData());
+        QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl"));
+        for (const char c : rtf)
+            QVERIFY2(uchar(c) < 0x80, "the file is ASCII");
+
+        RtfReadResult result;
+        std::unique_ptr<QTextDocument> back(read(rtf, &result));
+        QVERIFY2(result.complete, qPrintable(result.problem));
+        QCOMPARE(back->toPlainText(), document.toPlainText());
+        QCOMPARE(runsOf(*back), runsOf(document));
+    }
+
+    // A format that lasts over paragraphs is switched on once, and only changes are written.
+    void runsAreMinimal()
+    {
+        QTextDocument document;
+        prepare(document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        QTextCursor cursor(&document);
+        cursor.insertText(QStringLiteral("one two"), bold);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("three"), bold);
+        const QByteArray rtf = writeRtf(document);
+        QCOMPARE(rtf.count("\\b"), 1);
+        QVERIFY2(rtf.contains("\\b one two\\par\r\nthree\\par"), rtf.constData());
+    }
+
+    // Paragraphs, empty ones included: one \par each, and the last makes no extra paragraph.
+    void paragraphs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pars");
+        QTest::newRow("empty document") << QString() << 1;
+        QTest::newRow("one line") << QStringLiteral("a") << 1;
+        QTest::newRow("empty lines inside and at the end")
+            << QStringLiteral("a\n\nb\n") << 4;
+    }
+    void paragraphs()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pars);
+        QTextDocument document;
+        document.setPlainText(text);
+        const QByteArray rtf = writeRtf(document);
+        QCOMPARE(rtf.count("\\par\r\n"), pars);
+        std::unique_ptr<QTextDocument> back(read(rtf));
+        QCOMPARE(back->blockCount(), document.blockCount());
+        QCOMPARE(back->toPlainText(), text);
+    }
+
+    // A day log as Windows' rich-edit control writes it on a Russian system: Cyrillic in
+    // \'hh escapes of code page 1251.
+    void richEditFile()
+    {
+        const QByteArray rtf =
+            "{\\rtf1\\ansi\\ansicpg1251\\deff0\\nouicompat\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 "
+            "Tahoma;}{\\f1\\fnil\\fcharset0 Courier New;}}\r\n"
+            "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
+            "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+            "\\pard\\lang1049\\f0\\fs20\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2, \\b\\'ec\\'e8\\'f0\\b0 !\\par\r\n"
+            "\\cf1\\i\\'ca\\'f0\\'e0\\'f1\\'ed\\'fb\\'e9\\cf0\\i0  \\f1\\lang1033 code\\f0\\par\r\n"
+            "\\ul\\'b8\\'a8\\ulnone\\tab end\\par\r\n"
+            "}\r\n";
+        RtfReadResult result;
+        std::unique_ptr<QTextDocument> document(read(rtf, &result));
+        QVERIFY2(result.complete, qPrintable(result.problem));
+        QCOMPARE(document->toPlainText(),
+                 QStringLiteral("Привет, мир!\nКрасный code\nёЁ\tend"));
+        QCOMPARE(runsOf(*document), QStringList({
+            QStringLiteral("Привет, |----|10||"),
+            QStringLiteral("мир|b---|10||"),
+            QStringLiteral("!|----|10||"),
+            QStringLiteral("<par>"),
+            QStringLiteral("Красный|-i--|10|#ff0000|"),
+            QStringLiteral(" |----|10||"),
+            QStringLiteral("code|----|10||Courier New"),
+            QStringLiteral("<par>"),
+            QStringLiteral("ёЁ|--u-|10||"),
+            QStringLiteral("\tend|----|10||"),
+            QStringLiteral("<par>"),
+        }));
+    }
+
+    // \uN and the characters after it that stand in for it for older readers.
+    void unicodeFallback_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one fallback by default") << QByteArray("{\\rtf1 \\u1055?\\u1088?}")
+                                                  << QStringLiteral("Пр");
+        QTest::newRow("uc0: no fallback") << QByteArray("{\\rtf1\\uc0 \\u1055\\u1088 x}")
+                                          << QStringLiteral("Прx");
+        QTest::newRow("uc2: two escapes") << QByteArray("{\\rtf1\\uc2 \\u1055\\'cf\\'f0x}")
+                                          << QStringLiteral("Пx");
+        QTest::newRow("uc2: two characters") << QByteArray("{\\rtf1\\uc2\\u1055 ??x}")
+                                             << QStringLiteral("Пx");
+        QTest::newRow("the fallback ends with its group")
+            << QByteArray("{\\rtf1\\uc2{\\u1055?}x}") << QStringLiteral("Пx");
+        QTest::newRow("uc belongs to its group")
+            << QByteArray("{\\rtf1{\\uc3 a}\\u1055?b}") << QStringLiteral("aПb");
+        QTest::newRow("negative number, surrogate pair")
+            << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QStringLiteral("\U0001F600");
+        QTest::newRow("half a pair") << QByteArray("{\\rtf1 \\u-10179?x}")
+                                     << QStringLiteral("\uFFFDx");
+        QTest::newRow("escape by code page 1252") << QByteArray("{\\rtf1\\ansi \\'e9\\'80}")
+                                                  << QStringLiteral("é€");
+        QTest::newRow("escape by code page 1251")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'e9\\'80}") << QStringLiteral("йЂ");
+        QTest::newRow("escape by the font's Cyrillic charset")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1 Times;}}"
+                          "\\f0\\'e9\\f1\\'e9}")
+            << QStringLiteral("йé");
+    }
+    void unicodeFallback()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, text);
+        std::unique_ptr<QTextDocument> document(read(rtf));
+        QCOMPARE(document->toPlainText(), text);
+    }
+
+    // Groups the reader leaves out, and words it does not know.
+    void skipped_data()
+    {
+        QTest::addColumn<QByteArray>("inner");
+        QTest::newRow("ignorable destination") << QByteArray("{\\*\\generator Writer 1.0;}");
+        QTest::newRow("unknown ignorable with groups")
+            << QByteArray("{\\*\\unknown{\\nested text}{more}}");
+        QTest::newRow("info") << QByteArray("{\\info{\\title Title}{\\author Me}}");
+        QTest::newRow("stylesheet") << QByteArray("{\\stylesheet{\\s0\\snext0 Normal;}}");
+        QTest::newRow("picture in hex") << QByteArray("{\\pict\\wmetafile8\\picw10 0102ff}");
+        QTest::newRow("picture in binary with braces")
+            << QByteArray("{\\pict\\bin6 }{\\x}{}");
+        QTest::newRow("unknown words") << QByteArray("\\foo12\\bar-3 \\baz ");
+        QTest::newRow("unknown symbols") << QByteArray("\\|\\:\\-");
+    }
+    void skipped()
+    {
+        QFETCH(QByteArray, inner);
+        RtfReadResult result;
+        std::unique_ptr<QTextDocument> document(
+            read("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}a" + inner + "b\\par}", &result));
+        QVERIFY2(result.complete, qPrintable(result.problem));
+        QCOMPARE(document->toPlainText(), QStringLiteral("ab"));
+    }
+
+    // Damaged input ends in a readable document, and says so where it can tell.
+    void malformed_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("complete");
+
+        QTest::newRow("unclosed groups") << QByteArray("{\\rtf1 {\\b abc") << "abc" << false;
+        QTest::newRow("closes before it opens")
+            << QByteArray("}}{\\rtf1 abc}}}") << "abc" << false;
+        QTest::newRow("text after the last group") << QByteArray("{\\rtf1 abc}def") << "abc"
+                                                   << true;
+        QTest::newRow("cut-off escape") << QByteArray("{\\rtf1 ab\\'4") << "ab" << false;
+        QTest::newRow("escape without digits") << QByteArray("{\\rtf1 ab\\'") << "ab" << false;
+        QTest::newRow("escape with no hex") << QByteArray("{\\rtf1 ab\\'zz}") << "abzz" << true;
+        QTest::newRow("backslash at the end") << QByteArray("{\\rtf1 ab\\") << "ab" << false;
+        QTest::newRow("huge \\u") << QByteArray("{\\rtf1 a\\u99999999999 b}") << "a\uFFFD"
+                                  << true;
+        QTest::newRow("huge negative \\u") << QByteArray("{\\rtf1 a\\u-99999999999?}")
+                                           << "a\uFFFD" << true;
+        QTest::newRow("huge size and \\bin")
+            << QByteArray("{\\rtf1\\fs99999999999\\cf-5\\f99999999999 a\\bin99999999999 xyz}")
+            << "a" << false;
+        QTest::newRow("huge \\uc") << QByteArray("{\\rtf1\\uc99999999999 \\u1055 abc}x}")
+                                   << "П" << true;
+        QTest::newRow("characters that would make blocks or objects")
+            << QByteArray("{\\rtf1 a\\u8233?b\\u-4?\\u-560?\\u-559?\\u0?c}") << "a\nbc" << true;
+        QTest::newRow("not RTF at all") << QByteArray("plain words") << "plain words" << false;
+        QTest::newRow("empty") << QByteArray() << "" << false;
+        const QByteArray nest(10000, '{');
+        const QByteArray unnest(10000, '}');
+        QTest::newRow("10000 nested groups")
+            << QByteArray("{\\rtf1 " + nest + "\\b x" + unnest + "y}") << "xy" << false;
+        QTest::newRow("ignorable group below the depth limit")
+            << QByteArray("{\\rtf1 " + QByteArray(300, '{') + "{\\*\\x hidden}{\\info t}shown"
+                          + QByteArray(300, '}') + "}")
+            << "shown" << false;
+        QTest::newRow("10000 groups never closed") << QByteArray("{\\rtf1 " + nest + "z") << "z"
+                                                   << false;
+    }
+    void malformed()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, text);
+        QFETCH(bool, complete);
+        RtfReadResult result;
+        std::unique_ptr<QTextDocument> document(read(rtf, &result));
+        QCOMPARE(document->toPlainText(), text);
+        QCOMPARE(result.complete, complete);
+        QCOMPARE(result.problem.isEmpty(), complete);
+    }
+
+    // Formatting of groups below the depth limit is left out: it could not be undone when
+    // they close.
+    void deepGroupsKeepTheFormatAbove()
+    {
+        RtfReadResult result;
+        std::unique_ptr<QTextDocument> document(read(
+            "{\\rtf1 {\\i " + QByteArray(rtfMaxDepth + 5, '{') + "\\b deep"
+            + QByteArray(rtfMaxDepth + 5, '}') + "after}}", &result));
+        QCOMPARE(runsOf(*document),
+                 QStringList({QStringLiteral("deepafter|-i--|10||"), QStringLiteral("<par>")}));
+        QVERIFY(result.problem.contains(QString::number(rtfMaxDepth)));
+    }
+
+    void dayLogFileName_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("15 March 2004") << QDate(2004, 3, 15) << "150304.log";
+        QTest::newRow("first of the century") << QDate(2000, 1, 1) << "010100.log";
+        QTest::newRow("last of 1999") << QDate(1999, 12, 31) << "311299.log";
+    }
+    void dayLogFileName()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, name);
+        QCOMPARE(::dayLogFileName(date), name);
+    }
+
+    // A day log that is plain text, in either encoding and with any line ends.
+    void plainTextDayLog_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8, CR LF") << QStringLiteral("Купить хлеб\r\nCall Bob\r\n").toUtf8()
+                                      << QStringLiteral("Купить хлеб\nCall Bob\n");
+        QTest::newRow("UTF-8 with a byte order mark")
+            << QByteArray("\xEF\xBB\xBF") + QStringLiteral("ёж").toUtf8() << QStringLiteral("ёж");
+        QTest::newRow("Windows-1251, CR") << QByteArray("\xEA\xF3\xEF\xE8\xF2\xFC\rx")
+                                          << QStringLiteral("купить\nx");
+        QTest::newRow("braces but no header") << QByteArray("{notes} \\par")
+                                              << QStringLiteral("{notes} \\par");
+    }
+    void plainTextDayLog()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("150304.log"));
+        writeFile(path, bytes);
+        QTextDocument document;
+        loadDayLog(document, path);
+        QCOMPARE(document.toPlainText(), text);
+        QVERIFY(!document.isUndoAvailable());
+    }
+
+    // Saved text comes back on loading; a cleared textboard saves an empty document, which
+    // replaces what was in the file and in the document loaded into.
+    void saveAndLoad_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << QStringLiteral("Записка\nsecond line");
+        QTest::newRow("cleared") << QString();
+    }
+    void saveAndLoad()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(::dayLogFileName(QDate(2004, 3, 15)));
+        QTextDocument first;
+        first.setPlainText(QStringLiteral("yesterday's text"));
+        saveDayLog(first, path);
+        QTextDocument document;
+        document.setPlainText(QStringLiteral("old"));
+        QTextCursor cursor(&document);
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);
+        saveDayLog(document, path);
+        QVERIFY(readFile(path).startsWith("{\\rtf1"));
+
+        QTextDocument loaded;
+        loaded.setPlainText(QStringLiteral("before loading"));
+        loadDayLog(loaded, path);
+        QCOMPARE(loaded.toPlainText(), text);
+        QCOMPARE(loaded.isEmpty(), text.isEmpty());
+    }
+
+    // A day that has no log yet leaves the document as it is.
+    void missingDayLog()
+    {
+        QTemporaryDir dir;
+        QTextDocument document;
+        document.setPlainText(QStringLiteral("keep"));
+        loadDayLog(document, dir.filePath(QStringLiteral("160304.log")));
+        QCOMPARE(document.toPlainText(), QStringLiteral("keep"));
+    }
+
+    void saveFailureNamesTheFile_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("missing folder") << "missing";
+        QTest::newRow("a file where the folder should be") << "file";
+    }
+    void saveFailureNamesTheFile()
+    {
+        QFETCH(QString, folder);
+        const bool readOnly = folder == QLatin1String("read-only");
+        if (readOnly && geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QTemporaryDir dir;
+        const QString logs = dir.filePath(QStringLiteral("Logs"));
+        if (readOnly) {
+            QVERIFY(QDir().mkdir(logs));
+            QVERIFY(QFile::setPermissions(logs, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (folder == QLatin1String("file")) {
+            writeFile(logs, "not a folder");
+        }
+        const QString path = logs + QStringLiteral("/150304.log");
+        QTextDocument document;
+        document.setPlainText(QStringLiteral("text"));
+        QString message;
+        try {
+            saveDayLog(document, path);
+        } catch (const FileError &error) {
+            message = error.message();
+        }
+        if (readOnly)
+            QFile::setPermissions(logs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(TestRtf)
+#include "tst_rtf.moc"
