@@ -1,0 +1,261 @@
+#include "ui/textboard.h"
+
+#include "platform/shell.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// A toolbar picture: a letter in the style it stands for.
+QIcon letterIcon(const QString &letter, void (*style)(QFont &), const QColor &underline = QColor())
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(13);
+    style(font);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, -1, 16, 15), Qt::AlignCenter, letter);
+    if (underline.isValid())
+        painter.fillRect(QRect(1, 13, 14, 3), underline);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+Textboard::Textboard(QWidget *parent)
+    : QWidget(parent), m_editor(new QTextEdit(this)), m_toolBar(new QToolBar(this))
+{
+    setObjectName(QStringLiteral("Textboard"));
+    m_editor->setObjectName(QStringLiteral("Memo1"));
+    m_editor->setAcceptRichText(true);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    m_editor->setFont(font);
+    m_editor->document()->setDefaultFont(font);
+
+    m_toolBar->setObjectName(QStringLiteral("TextboardToolBar"));
+    m_toolBar->setIconSize(QSize(16, 16));
+    auto addTool = [this](const char *name, const QString &tip, const QIcon &icon,
+                          QKeySequence shortcut, bool checkable) {
+        QAction *action = m_toolBar->addAction(icon, tip);
+        action->setObjectName(QLatin1String(name));
+        action->setToolTip(shortcut.isEmpty() ? tip
+                                              : tip + QStringLiteral(" (")
+                                                    + shortcut.toString(QKeySequence::NativeText)
+                                                    + u')');
+        action->setCheckable(checkable);
+        if (!shortcut.isEmpty()) {
+            action->setShortcut(shortcut);
+            // Only while the textboard has the focus: the main window has keys of its own.
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);
+        }
+        return action;
+    };
+    m_bold = addTool("TextboardBold", tr("Bold"),
+                     letterIcon(QStringLiteral("B"), [](QFont &f) { f.setBold(true); }),
+                     QKeySequence::Bold, true);
+    m_italic = addTool("TextboardItalic", tr("Italic"),
+                       letterIcon(QStringLiteral("I"), [](QFont &f) { f.setItalic(true); }),
+                       QKeySequence::Italic, true);
+    m_underline = addTool("TextboardUnderline", tr("Underline"),
+                          letterIcon(QStringLiteral("U"), [](QFont &f) { f.setUnderline(true); }),
+                          QKeySequence::Underline, true);
+    m_strike = addTool("TextboardStrikeOut", tr("Strike Out"),
+                       letterIcon(QStringLiteral("S"), [](QFont &f) { f.setStrikeOut(true); }),
+                       QKeySequence(), true);
+    m_toolBar->addSeparator();
+    m_color = addTool("TextboardColor", tr("Text Colour"),
+                      letterIcon(QStringLiteral("A"), [](QFont &) {}, Qt::black), QKeySequence(),
+                      false);
+    m_larger = addTool("TextboardLarger", tr("Larger Font"),
+                       letterIcon(QStringLiteral("A+"), [](QFont &f) { f.setPixelSize(10); }),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Greater), false);
+    m_smaller = addTool("TextboardSmaller", tr("Smaller Font"),
+                        letterIcon(QStringLiteral("A-"), [](QFont &f) { f.setPixelSize(9); }),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Less), false);
+
+    connect(m_bold, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat format;
+        format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        mergeFormat(format);
+    });
+    connect(m_italic, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat format;
+        format.setFontItalic(on);
+        mergeFormat(format);
+    });
+    connect(m_underline, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat format;
+        format.setFontUnderline(on);
+        mergeFormat(format);
+    });
+    connect(m_strike, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat format;
+        format.setFontStrikeOut(on);
+        mergeFormat(format);
+    });
+    connect(m_color, &QAction::triggered, this, &Textboard::chooseColor);
+    connect(m_larger, &QAction::triggered, this, [this] { stepFontSize(+1); });
+    connect(m_smaller, &QAction::triggered, this, [this] { stepFontSize(-1); });
+    connect(m_editor, &QTextEdit::currentCharFormatChanged, this, &Textboard::showFormat);
+
+    m_undo = makeAction("mUndoTextboard", tr("Undo"));
+    m_cut = makeAction("mCut", tr("Cut"));
+    m_copy = makeAction("mCopy", tr("Copy"));
+    m_paste = makeAction("mPaste", tr("Paste"));
+    m_delete = makeAction("mDelete", tr("Delete"));
+    m_clear = makeAction("mClearTextboard", tr("Clear"));
+    m_print = makeAction("Print1", tr("Print"));
+    m_email = makeAction("GenerateEmail1", tr("Generate Email From Textboard"));
+    connect(m_undo, &QAction::triggered, m_editor, &QTextEdit::undo);
+    connect(m_cut, &QAction::triggered, m_editor, &QTextEdit::cut);
+    connect(m_copy, &QAction::triggered, m_editor, &QTextEdit::copy);
+    connect(m_paste, &QAction::triggered, m_editor, &QTextEdit::paste);
+    connect(m_delete, &QAction::triggered, this, &Textboard::deleteSelection);
+    connect(m_clear, &QAction::triggered, this, &Textboard::clear);
+    connect(m_print, &QAction::triggered, this, &Textboard::print);
+    connect(m_email, &QAction::triggered, this, &Textboard::generateEmail);
+    m_undo->setEnabled(false);
+    connect(m_editor, &QTextEdit::undoAvailable, m_undo, &QAction::setEnabled);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_editor);
+    setFocusProxy(m_editor);
+}
+
+QTextDocument *Textboard::document() const
+{
+    return m_editor->document();
+}
+
+QAction *Textboard::makeAction(const char *objectName, const QString &caption)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(objectName));
+    return action;
+}
+
+void Textboard::fillMenu(QMenu *menu)
+{
+    menu->addAction(m_undo);
+    menu->addSeparator();
+    menu->addAction(m_cut);
+    menu->addAction(m_copy);
+    menu->addAction(m_paste);
+    menu->addAction(m_delete);
+    menu->addAction(m_clear);
+    menu->addSeparator();
+    menu->addAction(m_print);
+    menu->addAction(m_email);
+}
+
+void Textboard::clear()
+{
+    // One step the user can undo, and the formats at the caret go with the text.
+    QTextCursor cursor(m_editor->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.setCharFormat(QTextCharFormat());
+    cursor.endEditBlock();
+    m_editor->setCurrentCharFormat(QTextCharFormat());
+}
+
+void Textboard::deleteSelection()
+{
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.removeSelectedText();
+    m_editor->setTextCursor(cursor);
+}
+
+void Textboard::print()
+{
+    const bool toFile = QPrinterInfo::defaultPrinter().isNull();
+    QPrinter printer;
+    printer.setDocName(QStringLiteral("Textboard"));
+    QString path;
+    if (toFile) {
+        path = QDir(m_pdfFolder.isEmpty() ? QDir::currentPath() : m_pdfFolder)
+                   .filePath(QStringLiteral("Textboard.pdf"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    }
+    m_editor->document()->print(&printer);
+    if (toFile && QFileInfo::exists(path))
+        emit printedToFile(QDir::toNativeSeparators(path));
+}
+
+QString Textboard::emailTarget(const QString &plainText)
+{
+    QString body;
+    const QStringList lines = plainText.split(u'\n');
+    for (const QString &line : lines)
+        body += line + u'\r';
+    return QStringLiteral("mailto:?body=") + QString::fromLatin1(QUrl::toPercentEncoding(body));
+}
+
+void Textboard::generateEmail()
+{
+    if (m_shell)
+        m_shell->open(emailTarget(m_editor->document()->toPlainText()));
+}
+
+void Textboard::mergeFormat(const QTextCharFormat &format)
+{
+    // The selection takes the format; without one, the text typed next does.
+    m_editor->mergeCurrentCharFormat(format);
+}
+
+void Textboard::chooseColor()
+{
+    const QColor color = QColorDialog::getColor(m_editor->textColor(), this, tr("Text Colour"));
+    if (!color.isValid())
+        return;
+    QTextCharFormat format;
+    format.setForeground(color);
+    mergeFormat(format);
+}
+
+void Textboard::stepFontSize(int step)
+{
+    double points = m_editor->currentCharFormat().fontPointSize();
+    if (points <= 0)
+        points = QFontInfo(m_editor->document()->defaultFont()).pointSizeF();
+    QTextCharFormat format;
+    format.setFontPointSize(qBound(4.0, double(qRound(points)) + step, 96.0));
+    mergeFormat(format);
+}
+
+void Textboard::showFormat(const QTextCharFormat &format)
+{
+    m_bold->setChecked(format.fontWeight() >= QFont::DemiBold);
+    m_italic->setChecked(format.fontItalic());
+    m_underline->setChecked(format.fontUnderline());
+    m_strike->setChecked(format.fontStrikeOut());
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QTextCharFormat;
+class QTextDocument;
+class QTextEdit;
+class QToolBar;
+class Shell;
+
+// The textboard: a free-form rich-text notepad of the day (the editor Memo1) under a small
+// formatting bar, and the commands of the "Textboard" menu. Its document is what the day
+// log (notes/daylog.h) loads and saves; the owner does that.
+class Textboard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Textboard(QWidget *parent = nullptr);
+
+    QTextEdit *editor() const { return m_editor; }
+    QTextDocument *document() const;
+
+    // Where "Generate Email From Textboard" sends its mailto: target.
+    void setShell(Shell *shell) { m_shell = shell; }
+    // Where printing writes Textboard.pdf when the system has no default printer.
+    void setPdfFolder(const QString &folder) { m_pdfFolder = folder; }
+
+    // Adds the "Textboard" menu's commands to menu: Undo, a separator, Cut, Copy, Paste,
+    // Delete, Clear, a separator, Print, Generate Email From Textboard.
+    void fillMenu(QMenu *menu);
+
+    // The commands, also reachable through the menu's actions.
+    void clear();
+    void deleteSelection();
+    void print();
+    void generateEmail();
+
+    // The e-mail target for the textboard's text: every line followed by a carriage return,
+    // percent-encoded as the body of a mailto: address without recipient.
+    static QString emailTarget(const QString &plainText);
+
+signals:
+    // Printing went to a PDF file because there is no default printer.
+    void printedToFile(const QString &path);
+
+private:
+    QAction *makeAction(const char *objectName, const QString &caption);
+    void mergeFormat(const QTextCharFormat &format);
+    void chooseColor();
+    void stepFontSize(int step);
+    void showFormat(const QTextCharFormat &format);
+
+    QTextEdit *m_editor;
+    QToolBar *m_toolBar;
+    Shell *m_shell = nullptr;
+    QString m_pdfFolder;
+
+    QAction *m_bold;
+    QAction *m_italic;
+    QAction *m_underline;
+    QAction *m_strike;
+    QAction *m_color;
+    QAction *m_larger;
+    QAction *m_smaller;
+
+    QAction *m_undo;
+    QAction *m_cut;
+    QAction *m_copy;
+    QAction *m_paste;
+    QAction *m_delete;
+    QAction *m_clear;
+    QAction *m_print;
+    QAction *m_email;
+};

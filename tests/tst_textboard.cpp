@@ -1,0 +1,136 @@
+#include "platformfakes.h"
+#include "ui/textboard.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPrinterInfo>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFragment>
+
+namespace {
+
+QAction *action(Textboard &board, const char *name)
+{
+    return board.findChild<QAction *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestTextboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void editor()
+    {
+        Textboard board;
+        QTextEdit *memo = board.findChild<QTextEdit *>(QStringLiteral("Memo1"));
+        QVERIFY(memo);
+        QCOMPARE(memo, board.editor());
+        QCOMPARE(board.document(), memo->document());
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(memo->font().pixelSize(), 13);
+        QCOMPARE(board.document()->blockCount(), 1);
+        QVERIFY(board.document()->isEmpty());
+    }
+
+    // The "Textboard" menu: its commands in order, with the two separators.
+    void menu()
+    {
+        Textboard board;
+        QMenu menu;
+        board.fillMenu(&menu);
+        QStringList entries;
+        for (const QAction *a : menu.actions())
+            entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'=' + a->text());
+        QCOMPARE(entries, QStringList({
+            "mUndoTextboard=Undo", "-", "mCut=Cut", "mCopy=Copy", "mPaste=Paste",
+            "mDelete=Delete", "mClearTextboard=Clear", "-", "Print1=Print",
+            "GenerateEmail1=Generate Email From Textboard"}));
+    }
+
+    // Typing, Ctrl+B for what follows, Delete of a selection, Clear and its undo.
+    void typingAndCommands()
+    {
+        Textboard board;
+        board.show();
+        QVERIFY(QTest::qWaitForWindowActive(&board));
+        QTextEdit *memo = board.editor();
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("plain "));
+        QTest::keyClick(memo, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(memo, QStringLiteral("bold"));
+        QCOMPARE(board.document()->toPlainText(), QStringLiteral("plain bold"));
+        QStringList runs;
+        for (auto it = board.document()->begin().begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            runs << f.text() + (f.charFormat().fontWeight() >= QFont::Bold ? "|b" : "|-");
+        }
+        QCOMPARE(runs, QStringList({"plain |-", "bold|b"}));
+        QVERIFY(board.findChild<QAction *>(QStringLiteral("TextboardBold"))->isChecked());
+
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(6, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+        action(board, "mDelete")->trigger();
+        QCOMPARE(board.document()->toPlainText(), QStringLiteral("bold"));
+
+        // Clear asks nothing, and Undo brings the text back.
+        action(board, "mClearTextboard")->trigger();
+        QVERIFY(board.document()->isEmpty());
+        QVERIFY(action(board, "mUndoTextboard")->isEnabled());
+        action(board, "mUndoTextboard")->trigger();
+        QCOMPARE(board.document()->toPlainText(), QStringLiteral("bold"));
+    }
+
+    // The mail program gets the text line by line, each line ended by a carriage return.
+    void generateEmail_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("two lines") << "a\nb" << "mailto:?body=a%0Db%0D";
+        QTest::newRow("empty") << "" << "mailto:?body=%0D";
+        QTest::newRow("signs and Cyrillic") << "1 & 2?\nЯ" << "mailto:?body=1%20%26%202%3F%0D%D0%AF%0D";
+    }
+    void generateEmail()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, target);
+        RecordingShell shell;
+        Textboard board;
+        board.setShell(&shell);
+        board.document()->setPlainText(text);
+        action(board, "GenerateEmail1")->trigger();
+        QCOMPARE(shell.opened, QStringList{target});
+    }
+
+    // Without a default printer the text goes into Textboard.pdf, and the owner is told.
+    void printWithoutPrinter()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this system has a default printer; the test would print on it");
+        QTemporaryDir dir;
+        Textboard board;
+        board.setPdfFolder(dir.path());
+        board.document()->setPlainText(QStringLiteral("print me"));
+        QSignalSpy printed(&board, &Textboard::printedToFile);
+        action(board, "Print1")->trigger();
+        const QString path = dir.filePath(QStringLiteral("Textboard.pdf"));
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(printed.first().first().toString(), QDir::toNativeSeparators(path));
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+};
+
+QTEST_MAIN(TestTextboard)
+#include "tst_textboard.moc"
