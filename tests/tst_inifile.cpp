@@ -166,6 +166,13 @@ void TestIniFile::write_data()
     QTest::newRow("update keeps the key's spelling and spacing")
         << QByteArray("[S]\r\n  OrderBy = 3 \r\n") << "s" << "orderby" << "5"
         << QByteArray("[S]\r\n  OrderBy = 5\r\n");
+    // The key ends at the first "="; every later "=" belongs to the old value and goes with it.
+    QTest::newRow("update a value that ends in '='")
+        << QByteArray("[Inet]\r\nsEngine=https://a.org/?q=\r\n") << "Inet" << "sEngine"
+        << "https://b.org/?q=" << QByteArray("[Inet]\r\nsEngine=https://b.org/?q=\r\n");
+    QTest::newRow("update a value with '=' inside, spacing kept")
+        << QByteArray("[S]\r\nk = a=b \r\n") << "S" << "k" << "c"
+        << QByteArray("[S]\r\nk = c\r\n");
     QTest::newRow("update an empty value")
         << QByteArray("[S]\r\nk=\r\n") << "S" << "k" << "1" << QByteArray("[S]\r\nk=1\r\n");
     QTest::newRow("empty file") << QByteArray() << "A" << "k" << "1"
