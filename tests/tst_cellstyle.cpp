@@ -145,14 +145,19 @@ private slots:
         add("43 mark cell", {.type = TypeKey::Type43, .column = C::TypeMark}, {Yellow, DateMarkFore, "b", false});
         add("43 task cell", {.type = TypeKey::Type43}, {Grid, Fore, ""});
         add("42 mark cell", {.type = TypeKey::Type42, .column = C::TypeMark}, {GreenGrey, DateMarkFore, "b", false});
+        add("42 task cell", {.type = TypeKey::Type42}, {Grid, Fore, ""});
         add("log", {.type = TypeKey::Log}, {Grid, Olive, ""});
         add("log keeps strike-out", {.state = StateKey::Done, .type = TypeKey::Log}, {Grid, Olive, "s"});
         add("log keeps !!!", {.type = TypeKey::Log, .prio = "!!!"}, {Grid, Olive, "bu"});
+        add("log: only the task column", {.type = TypeKey::Log, .column = C::Comment}, {Grid, Fore, "b"});
         add("time mark", {.type = TypeKey::TimeMark}, {Grid, Fore, "b"});
         add("time mark over mute", {.state = StateKey::Mute, .type = TypeKey::TimeMark}, {Grid, Fore, "b"});
         add("time mark over at work", {.state = StateKey::AtWork, .type = TypeKey::TimeMark}, {Grid, Fore, "b"});
+        add("time mark keeps the past-time highlight", {.type = TypeKey::TimeMark, .column = C::Time}, {PastTime, Black, "b"});
+        add("time mark date column stays regular", {.type = TypeKey::TimeMark, .column = C::Date}, {Grid, Fore, ""});
         add("comment", {.type = TypeKey::Comment}, {Grid, Violet, "b"});
         add("comment on mute", {.state = StateKey::Mute, .type = TypeKey::Comment}, {MuteBg, Violet, "b"});
+        add("comment: only the task column", {.type = TypeKey::Comment, .column = C::Date}, {Grid, Fore, ""});
         add("bare 6 is not a time mark", {.state = StateKey::Mute, .type = "6"}, {MuteBg, Fore, ""});
 
         // Selection overrides colours, never the style.
