@@ -43,7 +43,10 @@ private slots:
         QFETCH(qint64, number);
         QCOMPARE(RefKey::isNone(key), none);
         QCOMPARE(RefKey::toNumber(key), number);
-        QVERIFY(key != StateKey::Done || key.size() == 10);
+        // "1" and "1         " spell the Done key's number, but only the right-aligned
+        // ten-character text is that key: a bare key never reads as the Done state.
+        QVERIFY(key != StateKey::Done);
+        QCOMPARE(RefKey::toNumber(StateKey::Done), qint64(1));
     }
 
     void dmyText_data()
