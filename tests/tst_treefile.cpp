@@ -97,7 +97,7 @@ private slots:
     void linkFieldOrder();
     void calendarKeepsReservedAndBit7();
     void textsWrittenAsUtf8ReadAsUtf8OrCp1251();
-    void statesOnWrite();
+    void baseBodyOnWrite();
     void expandedAndSelectedSurvive();
     void subtreeLayoutAndRoundTrip();
     void silentPayloadHasNoUserChunk();
@@ -342,7 +342,7 @@ void TestTreeFile::textsWrittenAsUtf8ReadAsUtf8OrCp1251()
     QVERIFY(written.endsWith(fromHexText("0E000000") + "line 1\r\nline 2"));
 }
 
-void TestTreeFile::statesOnWrite()
+void TestTreeFile::baseBodyOnWrite()
 {
     NodeTree tree(NotebookKind::Phrase);
     auto node = tree.newNode();
@@ -360,10 +360,11 @@ void TestTreeFile::statesOnWrite()
 
     const QByteArray bytes = TreeFileWriter::writeTree(*tree.root());
     // First body at 32: ChildCount, NodeHeight, States, Align, CheckState, CheckType, Reserved.
-    // 0xB5E9 is 0xFFFF without the transient bits 1, 2, 4, 9, 11 and 14.
-    QCOMPARE(bytes.mid(32, 17).toHex(' '), fromHexText("00000000 28000000 E9B5 07 01 02 00000000").toHex(' '));
+    // 0xB5E9 is 0xFFFF without the transient bits 1, 2, 4, 9, 11 and 14. Height, alignment
+    // and the check bytes are always 18, 50, 0 and 0, whatever the node holds.
+    QCOMPARE(bytes.mid(32, 17).toHex(' '), fromHexText("00000000 12000000 E9B5 32 00 00 00000000").toHex(' '));
     const qsizetype second = 16 + 8 + int32At(bytes, 20);
-    QCOMPARE(bytes.mid(second + 16 + 8, 2).toHex(' '), QByteArray("01 00"));
+    QCOMPARE(bytes.mid(second + 16, 17).toHex(' '), fromHexText("00000000 12000000 0100 32 00 00 00000000").toHex(' '));
 }
 
 void TestTreeFile::expandedAndSelectedSurvive()

@@ -32,11 +32,14 @@ void appendBaseBody(QByteArray &out, const TreeNode &node)
     if (node.childCount() > 0)
         states |= NodeState::HasChildren;
     appendLittleEndian<quint32>(out, quint32(node.childCount()));
-    appendLittleEndian<quint32>(out, node.height());
+    // Every node of this system has the same height and alignment and no check box, so
+    // these fields are written as constants: a height, alignment or check byte read from
+    // another file is never passed on to the next file or to a copy.
+    appendLittleEndian<quint32>(out, TreeNode::DefaultHeight);
     appendLittleEndian<quint16>(out, states);
-    appendLittleEndian<quint8>(out, node.align());
-    appendLittleEndian<quint8>(out, node.checkState());
-    appendLittleEndian<quint8>(out, node.checkType());
+    appendLittleEndian<quint8>(out, TreeNode::DefaultAlign);
+    appendLittleEndian<quint8>(out, 0); // CheckState: no check box
+    appendLittleEndian<quint8>(out, 0); // CheckType: no check box
     appendLittleEndian<quint32>(out, 0); // Reserved
 }
 
