@@ -5,11 +5,41 @@
 #include "platform/qt/qtshell.h"
 #include "platform/qt/soundeffectplayer.h"
 
+#include <QGuiApplication>
+
+#ifdef VEX_PLATFORM_X11
+#include "platform/x11/x11hotkeybackend.h"
+#endif
+#ifdef VEX_PLATFORM_WIN
+#include "platform/win/winhotkeybackend.h"
+#endif
+
+namespace {
+
+// The hotkeys of the session the application runs in: chosen at run time, since one build
+// runs on X11, on Wayland or offscreen.
+std::unique_ptr<HotkeyBackend> makeHotkeyBackend()
+{
+#ifdef VEX_PLATFORM_WIN
+    return std::make_unique<WinHotkeyBackend>();
+#else
+#ifdef VEX_PLATFORM_X11
+    if (std::unique_ptr<X11HotkeyBackend> x11 = X11HotkeyBackend::forApplication())
+        return x11;
+#endif
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return std::make_unique<UnavailableHotkeyBackend>(
+            QStringLiteral("System-wide hotkeys are not available in a Wayland session."));
+    // Offscreen and the like: there is no desktop to take them, and nothing to say.
+    return std::make_unique<DummyHotkeyBackend>();
+#endif
+}
+
+} // namespace
+
 Platform makePlatform()
 {
-    // NOTE: Qt offers no system-wide hotkeys; until a desktop backend exists every
-    // combination is refused.
     return Platform{std::make_unique<QtClipboard>(), std::make_unique<SoundEffectPlayer>(),
                     std::make_unique<QtNotifier>(), std::make_unique<QtShell>(),
-                    std::make_unique<DummyHotkeyBackend>()};
+                    makeHotkeyBackend()};
 }
