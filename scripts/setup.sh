@@ -7,7 +7,9 @@ PACKAGES=(
   cmake make g++ pkgconf
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev sqlite3
-  libxcb1-dev libxcb-keysyms1-dev
+  libxcb1-dev libxcb-keysyms1-dev x11proto-dev
+  # The X11 hotkeys test types through the XTest extension of its own Xvfb.
+  libxcb-xtest0-dev
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   # Sounds: QSoundEffect of Qt Multimedia; it reaches the desktop's sound server through
