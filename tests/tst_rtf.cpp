@@ -34,7 +34,9 @@ QStringList runsOf(const QTextDocument &document)
                     .arg(f.fontWeight() >= QFont::Bold ? "b" : "-", f.fontItalic() ? "i" : "-",
                          f.fontUnderline() ? "u" : "-", f.fontStrikeOut() ? "s" : "-")
                     .arg(f.fontPointSize() > 0 ? f.fontPointSize()
-                                               : document.defaultFont().pointSizeF())
+                         : f.intProperty(QTextFormat::FontPixelSize) > 0
+                             ? f.intProperty(QTextFormat::FontPixelSize) * 0.75
+                             : document.defaultFont().pointSizeF())
                     .arg(f.foreground().style() == Qt::NoBrush ? QString()
                                                                : f.foreground().color().name())
                     .arg(families.isEmpty() ? QString() : families.first());
@@ -101,6 +103,9 @@ private slots:
         QTest::newRow("half point size") << "odd" << Format([](QTextCharFormat &f) {
             f.setFontPointSize(10.5);
         }) << QByteArray("\\fs21 odd");
+        QTest::newRow("size in pixels") << "px" << Format([](QTextCharFormat &f) {
+            f.setProperty(QTextFormat::FontPixelSize, 24);
+        }) << QByteArray("\\fs36 px\\fs20 ");
         QTest::newRow("colour") << "red" << Format([](QTextCharFormat &f) {
             f.setForeground(QColor(255, 0, 0));
         }) << QByteArray("{\\colortbl ;\\red255\\green0\\blue0;}");

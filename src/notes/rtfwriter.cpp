@@ -118,10 +118,12 @@ private:
         run.italic = format.fontItalic();
         run.underline = format.fontUnderline();
         run.strike = format.fontStrikeOut();
-        run.halfPoints = format.hasProperty(QTextFormat::FontPointSize)
-                && format.fontPointSize() > 0
-            ? halfPointsOf(format.fontPointSize())
-            : m_defaultHalfPoints;
+        run.halfPoints = m_defaultHalfPoints;
+        const int pixels = format.intProperty(QTextFormat::FontPixelSize);
+        if (format.fontPointSize() > 0)
+            run.halfPoints = halfPointsOf(format.fontPointSize());
+        else if (pixels > 0) // pasted text may come sized in pixels: 96 to the inch
+            run.halfPoints = halfPointsOf(pixels * 0.75);
         if (format.hasProperty(QTextFormat::ForegroundBrush)
             && format.foreground().style() != Qt::NoBrush) {
             const QColor color = format.foreground().color().toRgb();
@@ -133,7 +135,9 @@ private:
             }
             run.color = int(index) + 1;
         }
-        const QStringList families = format.fontFamilies().toStringList();
+        QStringList families = format.fontFamilies().toStringList();
+        if (families.isEmpty() && format.hasProperty(QTextFormat::FontFamily))
+            families << format.stringProperty(QTextFormat::FontFamily);
         if (!families.isEmpty() && !families.first().isEmpty()) {
             qsizetype index = m_fonts.indexOf(families.first());
             if (index < 0) {

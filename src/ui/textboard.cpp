@@ -197,11 +197,11 @@ void Textboard::deleteSelection()
 void Textboard::print()
 {
     const bool toFile = QPrinterInfo::defaultPrinter().isNull();
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Textboard"));
     QString path;
     if (toFile) {
-        path = QDir(m_pdfFolder.isEmpty() ? QDir::currentPath() : m_pdfFolder)
+        path = QDir(m_pdfFolder.isEmpty() ? QDir::tempPath() : m_pdfFolder)
                    .filePath(QStringLiteral("Textboard.pdf"));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
