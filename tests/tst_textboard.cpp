@@ -76,6 +76,7 @@ private slots:
         QCOMPARE(runs, QStringList({"plain |-", "bold|b"}));
         QVERIFY(board.findChild<QAction *>(QStringLiteral("TextboardBold"))->isChecked());
 
+        QVERIFY(!action(board, "mDelete")->isEnabled());
         QTextCursor cursor = memo->textCursor();
         cursor.setPosition(0);
         cursor.setPosition(6, QTextCursor::KeepAnchor);

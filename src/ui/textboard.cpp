@@ -139,6 +139,10 @@ Textboard::Textboard(QWidget *parent)
     connect(m_email, &QAction::triggered, this, &Textboard::generateEmail);
     m_undo->setEnabled(false);
     connect(m_editor, &QTextEdit::undoAvailable, m_undo, &QAction::setEnabled);
+    for (QAction *needsSelection : {m_cut, m_copy, m_delete}) {
+        needsSelection->setEnabled(false);
+        connect(m_editor, &QTextEdit::copyAvailable, needsSelection, &QAction::setEnabled);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
