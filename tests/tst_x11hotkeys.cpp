@@ -124,17 +124,19 @@ public:
         return code;
     }
 
-    void fake(uint8_t type, xcb_keycode_t code)
+    // delay: milliseconds the server waits before the event. A key let go and pressed again
+    // within the same millisecond is the keyboard's repeat; a typist's next press comes later.
+    void fake(uint8_t type, xcb_keycode_t code, uint32_t delay = 0)
     {
-        xcb_test_fake_input(connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(connection, type, code, delay, XCB_NONE, 0, 0, 0);
     }
 
     // Holds the keys down in the order given and lets them go in the reverse order.
-    void typeCodes(std::initializer_list<xcb_keycode_t> codes)
+    void typeCodes(const std::vector<xcb_keycode_t> &codes)
     {
-        for (const xcb_keycode_t code : codes)
-            fake(XCB_KEY_PRESS, code);
-        for (auto it = std::rbegin(codes); it != std::rend(codes); ++it)
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            fake(XCB_KEY_PRESS, codes[i], i == 0 ? 2 : 0);
+        for (auto it = codes.rbegin(); it != codes.rend(); ++it)
             fake(XCB_KEY_RELEASE, *it);
         sync();
     }
@@ -143,11 +145,7 @@ public:
         std::vector<xcb_keycode_t> codes;
         for (const xcb_keysym_t keysym : keysyms)
             codes.push_back(keycode(keysym));
-        for (const xcb_keycode_t code : codes)
-            fake(XCB_KEY_PRESS, code);
-        for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-            fake(XCB_KEY_RELEASE, *it);
-        sync();
+        typeCodes(codes);
     }
 
     // Waits until the server has done everything asked so far.
@@ -180,6 +178,7 @@ private slots:
     void registeredCombinationsAreReported_data();
     void registeredCombinationsAreReported();
     void otherCombinationsGiveNothing();
+    void aKeyHeldDownIsOnePress();
     void locksDoNotMatter();
     void aSecondRegistrationIsRefused();
     void unregisterAllReleasesTheKeys();
@@ -272,11 +271,7 @@ void TestX11Hotkeys::registeredCombinationsAreReported()
         codes.push_back(other->keycode(keysym));
         QVERIFY(codes.back());
     }
-    for (const xcb_keycode_t code : codes)
-        other->fake(XCB_KEY_PRESS, code);
-    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-        other->fake(XCB_KEY_RELEASE, *it);
-    other->sync();
+    other->typeCodes(codes);
 
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
     QCOMPARE(spy.at(0).at(0).value<QKeyCombination>(), combination);
@@ -295,6 +290,30 @@ void TestX11Hotkeys::otherCombinationsGiveNothing()
     other->type({XK_Control_L, XK_Alt_L, XK_q});
     typeAndWaitForTheMarker(*backend, spy);
     QCOMPARE(spy.size(), 0);
+}
+
+void TestX11Hotkeys::aKeyHeldDownIsOnePress()
+{
+    auto backend = X11HotkeyBackend::forApplication();
+    QSignalSpy spy(backend.get(), &HotkeyBackend::pressed);
+    QVERIFY(backend->registerHotkey(CtrlAltW));
+
+    // W held down: the server repeats its press until it is let go.
+    const xcb_keycode_t ctrl = other->keycode(XK_Control_L), alt = other->keycode(XK_Alt_L),
+                        w = other->keycode(XK_w);
+    for (const xcb_keycode_t code : {ctrl, alt, w})
+        other->fake(XCB_KEY_PRESS, code, code == ctrl ? 2 : 0);
+    other->sync();
+    QTest::qWait(1000); // past the server's repeat delay (660 ms)
+    for (const xcb_keycode_t code : {w, alt, ctrl})
+        other->fake(XCB_KEY_RELEASE, code);
+    typeAndWaitForTheMarker(*backend, spy);
+    QCOMPARE(spy.size(), 1);
+
+    // Let go, it is pressed anew.
+    other->type({XK_Control_L, XK_Alt_L, XK_w});
+    typeAndWaitForTheMarker(*backend, spy);
+    QCOMPARE(spy.size(), 2);
 }
 
 void TestX11Hotkeys::locksDoNotMatter()

@@ -87,7 +87,9 @@ class WinHotkeyBackend::Filter final : public QAbstractNativeEventFilter
 public:
     explicit Filter(WinHotkeyBackend *owner) : owner(owner)
     {
-        QCoreApplication::instance()->installNativeEventFilter(this);
+        // Without an application there is no event loop to bring WM_HOTKEY.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installNativeEventFilter(this);
     }
     ~Filter() override { removeAll(); }
 

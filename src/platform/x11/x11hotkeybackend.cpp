@@ -121,6 +121,8 @@ private:
     std::vector<Grab> grabs;
     bool renewalPending = false;
     xcb_keycode_t heldKey = 0; // the key of the hotkey being held down
+    xcb_keycode_t releasedKey = 0; // the key of the hotkey last let go, and when
+    xcb_timestamp_t releaseTime = 0;
 };
 
 X11HotkeyBackend::Filter::Filter(X11HotkeyBackend *owner, xcb_connection_t *connection)
@@ -138,7 +140,8 @@ X11HotkeyBackend::Filter::Filter(X11HotkeyBackend *owner, xcb_connection_t *conn
     std::free(xkb);
 
     readModifierMap();
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installNativeEventFilter(this);
 }
 
 X11HotkeyBackend::Filter::~Filter()
@@ -311,16 +314,20 @@ bool X11HotkeyBackend::Filter::nativeEventFilter(const QByteArray &eventType, vo
             if (key->detail != heldKey)
                 return false;
             heldKey = 0;
+            releasedKey = key->detail;
+            releaseTime = key->time;
             return true;
         }
         for (const Grab &g : grabs) {
             if (g.root == key->event && g.keycode == key->detail && g.modifiers == modifiers) {
-                // A key held down repeats its press (the application's connection asks for
-                // repeats without releases between them); it is one press of the hotkey.
-                if (heldKey != key->detail) {
-                    heldKey = key->detail;
+                // A key held down repeats: the server sends a release and a press with the
+                // same time, or (to clients that ask for it) presses alone. All of it is one
+                // press of the hotkey.
+                const bool repeat = heldKey == key->detail
+                                    || (releasedKey == key->detail && releaseTime == key->time);
+                heldKey = key->detail;
+                if (!repeat)
                     emit owner->pressed(g.combination);
-                }
                 return true;
             }
         }
