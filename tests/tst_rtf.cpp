@@ -112,6 +112,9 @@ private slots:
         QTest::newRow("font family") << "mono" << Format([](QTextCharFormat &f) {
             f.setFontFamilies({QStringLiteral("Courier New")});
         }) << QByteArray("{\\f1\\fnil\\fcharset0 Courier New;}");
+        QTest::newRow("font family with a semicolon") << "odd" << Format([](QTextCharFormat &f) {
+            f.setFontFamilies({QStringLiteral("Odd;Name")});
+        }) << QByteArray("{\\f1\\fnil\\fcharset0 Odd\\'3bName;}");
         QTest::newRow("several at once") << "all" << Format([](QTextCharFormat &f) {
             f.setFontWeight(QFont::Bold);
             f.setFontItalic(true);
@@ -124,6 +127,8 @@ private slots:
                                         << QByteArray("smile \\u-10179?\\u-8704?");
         QTest::newRow("RTF's own characters") << QStringLiteral("a{b}c\\d") << Format(none)
                                               << QByteArray("a\\{b\\}c\\\\d");
+        QTest::newRow("DEL, the last ASCII code") << QStringLiteral("a\x7F") << Format(none)
+                                                  << QByteArray("a\\u127?");
         QTest::newRow("tab and line break") << QStringLiteral("a\tb\u2028c") << Format(none)
                                             << QByteArray("a\\tab b\\line c");
     }

@@ -549,8 +549,11 @@ private:
         }
         const Destination d = destination();
         if (d == Destination::FontTable) {
-            if (m_fontNumber != kNoFont && m_fontName.size() < 256)
+            // A family name is one line of printable text.
+            if (m_fontNumber != kNoFont && m_fontName.size() < 256 && c >= 0x20
+                && c != QChar::LineSeparator && c != QChar::ParagraphSeparator) {
                 m_fontName += QChar(c);
+            }
             return;
         }
         if (d != Destination::Text)

@@ -38,12 +38,15 @@ int defaultHalfPoints(const QTextDocument &document)
     return halfPointsOf(QFontInfo(font).pointSizeF());
 }
 
-// A font family name as RTF text: ASCII as it is, the rest as \uN?.
-void appendEscaped(QByteArray &out, const QString &text)
+// Text as RTF: ASCII as it is, the rest as \uN?. In a font table a semicolon would end the
+// name, so there it is escaped.
+void appendEscaped(QByteArray &out, const QString &text, bool fontName = false)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\\' || u == u'{' || u == u'}') {
+        if (fontName && u == u';') {
+            out += "\\'3b";
+        } else if (u == u'\\' || u == u'{' || u == u'}') {
             out += '\\';
             out += char(u);
         } else if (u == u'\t') {
@@ -52,7 +55,7 @@ void appendEscaped(QByteArray &out, const QString &text)
             out += "\\line ";
         } else if (u >= 0x20 && u < 0x7F) {
             out += char(u);
-        } else if (u >= 0x80 && u != QChar::ObjectReplacementCharacter) {
+        } else if (u >= 0x7F && u != QChar::ObjectReplacementCharacter) {
             out += "\\u";
             out += QByteArray::number(int(int16_t(u)));
             out += '?';
@@ -92,7 +95,7 @@ public:
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
-            appendEscaped(out, m_fonts[i]);
+            appendEscaped(out, m_fonts[i], true);
             out += ";}";
         }
         out += "}\r\n";
@@ -138,7 +141,7 @@ private:
         QStringList families = format.fontFamilies().toStringList();
         if (families.isEmpty() && format.hasProperty(QTextFormat::FontFamily))
             families << format.stringProperty(QTextFormat::FontFamily);
-        if (!families.isEmpty() && !families.first().isEmpty()) {
+        if (!families.isEmpty() && !families.first().trimmed().isEmpty()) {
             qsizetype index = m_fonts.indexOf(families.first());
             if (index < 0) {
                 m_fonts << families.first();
