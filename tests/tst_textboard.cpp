@@ -129,7 +129,13 @@ private slots:
         QCOMPARE(printed.first().first().toString(), QDir::toNativeSeparators(path));
         QFile pdf(path);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
-        QVERIFY(pdf.read(5) == "%PDF-");
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        // The document's title, as the PDF writer stores it: UTF-16 with a byte order mark.
+        QByteArray title("/Title (\xFE\xFF");
+        for (const char c : QByteArrayLiteral("Textboard"))
+            title.append('\0').append(c);
+        QVERIFY(bytes.contains(title));
     }
 };
 
