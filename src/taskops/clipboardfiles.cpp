@@ -1,0 +1,184 @@
+#include "taskops/clipboardfiles.h"
+
+#include "common/textdecode.h"
+#include "store/refkey.h"
+#include "store/taskstore.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// A RefKey from a task file's value: right-aligned in ten characters, or empty.
+QString keyFromFile(const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    return trimmed.isEmpty() ? QString() : trimmed.rightJustified(RefKey::Width, QLatin1Char(' '));
+}
+
+} // namespace
+
+SelectionAfter copyTasks(TaskStore &store, const TaskContext &context)
+{
+    TaskList &list = store.tasksQ();
+    TaskList &clipboard = store.clipboardQ();
+    store.runStatement(QStringLiteral("delete from clipbrd"));
+    clipboard.refresh();
+    for (const qint64 rowid : context.rows()) {
+        const int index = list.indexOfRowid(rowid);
+        if (index < 0 || list.isUnreadable(index))
+            continue;
+        const TaskRecord record = list.recordAt(index);
+        clipboard.insert();
+        for (int f = 0; f < TaskFieldCount; ++f)
+            clipboard.setValue(TaskField(f), record.value(TaskField(f)));
+        clipboard.post();
+    }
+    clipboard.refresh();
+    return {{}, list.bookmark()};
+}
+
+SelectionAfter pasteTasks(TaskStore &store, const TaskContext &context)
+{
+    TaskList &list = store.tasksQ();
+    TaskList &clipboard = store.clipboardQ();
+    clipboard.refresh();
+    qint64 last = list.bookmark();
+    for (int i = 0; i < clipboard.count(); ++i) {
+        const TaskRecord source = clipboard.recordAt(i);
+        const QString now = store.getTime();
+        list.insert();
+        for (const TaskField field : {TaskField::Task, TaskField::PriorKey, TaskField::TypeKey, TaskField::StateKey,
+                                      TaskField::DoerKey, TaskField::Comment, TaskField::Project,
+                                      TaskField::RemindFlag, TaskField::DoFlag, TaskField::Duration,
+                                      TaskField::Procent, TaskField::Cost, TaskField::Time2})
+            list.setValue(field, source.value(field));
+        list.setText(TaskField::Time, source.time.trimmed().isEmpty() ? now : source.time);
+        list.setValue(TaskField::Date, context.rangeStart);
+        list.setValue(TaskField::Date2, context.rangeEnd);
+        list.post();
+        last = list.bookmark();
+    }
+    return {{}, last};
+}
+
+SelectionAfter cloneTasks(TaskStore &store, const TaskContext &context)
+{
+    copyTasks(store, context);
+    return pasteTasks(store, context);
+}
+
+SelectionAfter insertFromClipboard(TaskStore &store, const TaskContext &, const QString &text)
+{
+    TaskList &list = store.tasksQ();
+    list.insert();
+    if (!text.isEmpty())
+        list.setText(TaskField::Task, text.left(columnDef(TaskField::Task).width));
+    list.post();
+    return {{}, list.bookmark()};
+}
+
+QByteArray taskFileBytes(const std::vector<TaskRecord> &tasks)
+{
+    // A lone carriage return is the separator line; every line ends in CR LF.
+    static const QByteArray separator("\r\r\n");
+    QByteArray bytes = "[Head]\r\nNum=" + QByteArray::number(qsizetype(tasks.size())) + "\r\n" + separator;
+    int number = 0;
+    for (const TaskRecord &task : tasks) {
+        const auto line = [&bytes](const char *key, const QString &value) {
+            bytes += key;
+            bytes += value.toUtf8();
+            bytes += "\r\n";
+        };
+        bytes += "[Task" + QByteArray::number(++number) + "]\r\n";
+        // A line break in the text would end the value: only its first line travels.
+        line("Task=", task.task.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r')));
+        line("Time=", task.time);
+        line("Statekey=", task.stateKey.trimmed());
+        line("Typekey=", task.typeKey.trimmed());
+        line("Prior_key=", task.priorKey.trimmed());
+        bytes += separator;
+    }
+    return bytes;
+}
+
+std::vector<TaskFileEntry> readTaskFile(const QString &path)
+{
+    // Sections and keys by lower-case name; the first value of a key counts.
+    QHash<QString, QHash<QString, QString>> sections;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString text = decodeUtf8OrCp1251(file.read(4 * 1024 * 1024));
+        QHash<QString, QString> *section = nullptr;
+        for (const QString &raw : text.split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+                section = &sections[line.mid(1, line.size() - 2).trimmed().toLower()];
+                continue;
+            }
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (!section || equals <= 0)
+                continue;
+            const QString key = line.left(equals).trimmed().toLower();
+            if (!section->contains(key))
+                section->insert(key, line.mid(equals + 1).trimmed());
+        }
+    }
+    bool ok = false;
+    const int num = sections.value(QStringLiteral("head")).value(QStringLiteral("num")).toInt(&ok);
+    const int count = ok ? num : 1;
+    const auto entry = [](const QHash<QString, QString> &values) {
+        return TaskFileEntry{values.value(QStringLiteral("task")), values.value(QStringLiteral("time")),
+                             keyFromFile(values.value(QStringLiteral("statekey"))),
+                             keyFromFile(values.value(QStringLiteral("typekey"))),
+                             keyFromFile(values.value(QStringLiteral("prior_key")))};
+    };
+    std::vector<TaskFileEntry> entries;
+    if (count < 2) {
+        entries.push_back(entry(sections.value(QStringLiteral("task1"))));
+        return entries;
+    }
+    // The sections "Task1" .. "Task<Num>" that the file has, in their order.
+    std::vector<int> present;
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        if (!it.key().startsWith(QLatin1String("task")))
+            continue;
+        bool isNumber = false;
+        const int i = it.key().mid(4).toInt(&isNumber);
+        if (isNumber && i >= 1 && i <= count && it.key() == QStringLiteral("task%1").arg(i))
+            present.push_back(i);
+    }
+    std::sort(present.begin(), present.end());
+    for (const int i : present)
+        entries.push_back(entry(sections.value(QStringLiteral("task%1").arg(i))));
+    return entries;
+}
+
+std::vector<TaskRecord> tasksToStore(TaskStore &store, const TaskContext &context)
+{
+    TaskList &list = store.tasksQ();
+    std::vector<TaskRecord> tasks;
+    for (const qint64 rowid : context.rows()) {
+        const int index = list.indexOfRowid(rowid);
+        if (index >= 0)
+            tasks.push_back(list.recordAt(index));
+    }
+    return tasks;
+}
+
+SelectionAfter loadTasks(TaskStore &store, const TaskContext &, const std::vector<TaskFileEntry> &entries)
+{
+    TaskList &list = store.tasksQ();
+    for (const TaskFileEntry &entry : entries) {
+        list.insert();
+        list.setText(TaskField::Task, entry.task);
+        list.setText(TaskField::Time, entry.time);
+        list.setText(TaskField::StateKey, entry.stateKey);
+        list.setText(TaskField::PriorKey, entry.priorKey);
+        list.setText(TaskField::TypeKey, entry.typeKey);
+        list.post();
+    }
+    return {{}, list.bookmark()};
+}
