@@ -1,6 +1,7 @@
 // The main window's menus.
 #include "ui/mainwindow.h"
 
+#include "ui/clipboardactions.h"
 #include "ui/maintenanceactions.h"
 #include "ui/taskactions.h"
 #include "ui/treeset.h"
@@ -48,6 +49,10 @@ void MainWindow::buildMenus()
     QMenu *service = addTopMenu(QStringLiteral("Service1"), tr("Service"));
     addTopMenu(QStringLiteral("mHelp"), tr("Help"));
 
+    m_clipboardActions = new ClipboardActions(*m_frame, *m_taskActions, m_platform.clipboard.get(), this);
+    file->addAction(m_clipboardActions->storeTask);
+    file->addAction(m_clipboardActions->loadTask);
+    file->addSeparator();
     connect(addMenuAction(file, QStringLiteral("mExit"), tr("E&xit")), &QAction::triggered,
             this, &QWidget::close);
 
@@ -89,6 +94,8 @@ void MainWindow::buildMenus()
     QMenu *edit = addSubmenu(tasks, QStringLiteral("mEdit"), tr("Edit"));
     edit->addAction(m_taskActions->undo);
     edit->addAction(m_taskActions->redo);
+    for (QAction *item : {m_clipboardActions->cut, m_clipboardActions->copy, m_clipboardActions->paste})
+        edit->addAction(item);
     edit->addSeparator();
     m_maintenance = new MaintenanceActions(*m_frame, *m_taskActions, m_platform.shell.get(), this);
     const MaintenanceActions &m = *m_maintenance;
@@ -96,6 +103,7 @@ void MainWindow::buildMenus()
                           m.deleteDoneTasks, m.deleteDayReminders, m.deleteAllDayTasks})
         edit->addAction(item);
     tasks->addAction(m_taskActions->insert);
+    tasks->addAction(m_clipboardActions->insertFromClipboard);
     tasks->addAction(m_taskActions->save);
     tasks->addAction(m_taskActions->remove);
     tasks->addAction(m_taskActions->clone);

@@ -17,6 +17,7 @@ class QToolButton;
 class QVBoxLayout;
 class MonthCalendar;
 class TreeSet;
+class ClipboardActions;
 class MaintenanceActions;
 class TaskActions;
 class TaskGridDelegate;
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<Frame> m_frame;
     TaskActions *m_taskActions = nullptr;
     MaintenanceActions *m_maintenance = nullptr;
+    ClipboardActions *m_clipboardActions = nullptr;
     QAction *m_detailView = nullptr;  // DetailView1
     QAction *m_easyView = nullptr;    // EasyView1
     QAction *m_messagePadItem = nullptr; // MessagePad1

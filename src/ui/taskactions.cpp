@@ -117,7 +117,7 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
     buildTimeMenus();
 
     clone->setShortcut(QKeySequence(Qt::Key_F5));
-    clone->setEnabled(false);
+    clone->setEnabled(false); // until the task clipboard takes it
 
     connectCommand(clearType, clearType->text(), [](TaskStore &store, const TaskContext &c) {
         return clearField(store, c, TaskField::TypeKey);
@@ -333,6 +333,13 @@ bool TaskActions::run(const std::function<SelectionAfter()> &command)
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     return true;
+}
+
+void TaskActions::clearSelection()
+{
+    m_grid.setFocus();
+    if (m_grid.selectionModel())
+        m_grid.selectionModel()->clearSelection();
 }
 
 TaskPropsDialog &TaskActions::propertiesWindow()

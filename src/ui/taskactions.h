@@ -97,6 +97,8 @@ public:
     // guard, and puts the grid's selection where it says. False when the command failed
     // (the guard has told the user).
     bool runCommand(const QString &text, const TaskCommands::Command &command);
+    // Clears the grid's multi-selection and gives the grid the focus.
+    void clearSelection();
 
 private:
     bool run(const std::function<SelectionAfter()> &command);

@@ -1,0 +1,99 @@
+#include "ui/clipboardactions.h"
+
+#include "app/frame.h"
+#include "common/atomicfile.h"
+#include "platform/systemclipboard.h"
+#include "taskops/clipboardfiles.h"
+#include "ui/taskactions.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTableView>
+
+namespace {
+
+QAction *newAction(QWidget *owner, const char *objectName, const QString &caption)
+{
+    auto *action = new QAction(caption, owner);
+    action->setObjectName(QString::fromLatin1(objectName));
+    return action;
+}
+
+} // namespace
+
+ClipboardActions::ClipboardActions(Frame &frame, TaskActions &tasks, SystemClipboard *clipboard, QWidget *owner)
+    : QObject(owner),
+      cut(newAction(owner, "mCut", tr("Cut"))),
+      copy(newAction(owner, "mCopy", tr("Copy"))),
+      paste(newAction(owner, "mPaste", tr("Paste"))),
+      insertFromClipboard(newAction(owner, "InsertFromClipboard1", tr("Insert From Clipboard"))),
+      storeTask(newAction(owner, "StoreTask1", tr("Store Task"))),
+      loadTask(newAction(owner, "LoadTask1", tr("Load Task"))),
+      m_frame(frame), m_tasks(tasks), m_clipboard(clipboard)
+{
+    for (QAction *hidden : {cut, copy, paste})
+        hidden->setVisible(false);
+    connect(copy, &QAction::triggered, this, [this] { m_tasks.runCommand(copy->text(), copyTasks); });
+    connect(paste, &QAction::triggered, this, [this] { m_tasks.runCommand(paste->text(), pasteTasks); });
+    m_tasks.clone->setEnabled(true);
+    connect(m_tasks.clone, &QAction::triggered, this,
+            [this] { m_tasks.runCommand(m_tasks.clone->text(), cloneTasks); });
+
+    insertFromClipboard->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(insertFromClipboard, &QAction::triggered, this, [this] {
+        // While the current task is being typed, nothing is inserted.
+        if (m_frame.store().tasksQ().isEditing())
+            return;
+        const QString text = m_clipboard && m_clipboard->hasText() ? m_clipboard->text() : QString();
+        m_tasks.runCommand(insertFromClipboard->text(), [text](TaskStore &store, const TaskContext &c) {
+            return ::insertFromClipboard(store, c, text);
+        });
+    });
+
+    storeTask->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    loadTask->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(storeTask, &QAction::triggered, this, &ClipboardActions::store);
+    connect(loadTask, &QAction::triggered, this, &ClipboardActions::load);
+    chooseTaskFile = [owner](bool save, const QString &folder) {
+        const QString filter = tr("Task files (*.ini);;All files (*)");
+        return save ? QFileDialog::getSaveFileName(owner, tr("Store Task"), folder, filter)
+                    : QFileDialog::getOpenFileName(owner, tr("Load Task"), folder, filter);
+    };
+}
+
+QString ClipboardActions::tasksFolder() const
+{
+    return m_frame.programFolder() + QStringLiteral("Tasks/");
+}
+
+void ClipboardActions::store()
+{
+    const QString chosen = chooseTaskFile(true, tasksFolder());
+    const TaskContext context = m_tasks.context();
+    std::vector<TaskRecord> tasks;
+    m_frame.guarded([&] {
+        m_frame.taskCommands().postPendingEdit();
+        tasks = tasksToStore(m_frame.store(), context);
+    });
+    // The selection is cleared whether or not a file was chosen.
+    m_tasks.clearSelection();
+    if (chosen.isEmpty() || tasks.empty())
+        return;
+    // Only the name chosen counts: task files live in Tasks/ of the program folder.
+    const QString path = tasksFolder() + QFileInfo(chosen).fileName();
+    m_frame.guarded([&] { writeFileAtomically(path, taskFileBytes(tasks)); });
+}
+
+void ClipboardActions::load()
+{
+    const QString chosen = chooseTaskFile(false, tasksFolder());
+    if (chosen.isEmpty())
+        return;
+    const QString path = tasksFolder() + QFileInfo(chosen).fileName();
+    const std::vector<TaskFileEntry> entries = readTaskFile(path);
+    m_tasks.runCommand(loadTask->text(), [entries](TaskStore &store, const TaskContext &c) {
+        return loadTasks(store, c, entries);
+    });
+}
