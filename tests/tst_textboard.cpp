@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFragment>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -56,12 +57,21 @@ private slots:
             "GenerateEmail1=Generate Email From Textboard"}));
     }
 
-    // Typing, Ctrl+B for what follows, Delete of a selection, Clear and its undo.
+    // Typing, Ctrl+B for what follows, Delete of a selection, Clear and its undo. Ctrl+B is
+    // the textboard's while it has the focus, although the window has a command on it too.
     void typingAndCommands()
     {
-        Textboard board;
-        board.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board));
+        QWidget window;
+        QAction windowCommand(&window);
+        windowCommand.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+        window.addAction(&windowCommand);
+        QSignalSpy windowCommandRan(&windowCommand, &QAction::triggered);
+        auto *layout = new QVBoxLayout(&window);
+        auto *boardInWindow = new Textboard;
+        layout->addWidget(boardInWindow);
+        Textboard &board = *boardInWindow;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QTextEdit *memo = board.editor();
         memo->setFocus();
         QTest::keyClicks(memo, QStringLiteral("plain "));
@@ -75,6 +85,7 @@ private slots:
         }
         QCOMPARE(runs, QStringList({"plain |-", "bold|b"}));
         QVERIFY(board.findChild<QAction *>(QStringLiteral("TextboardBold"))->isChecked());
+        QCOMPARE(windowCommandRan.size(), 0);
 
         QVERIFY(!action(board, "mDelete")->isEnabled());
         QTextCursor cursor = memo->textCursor();

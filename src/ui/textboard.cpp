@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -65,12 +66,8 @@ Textboard::Textboard(QWidget *parent)
                                                     + shortcut.toString(QKeySequence::NativeText)
                                                     + u')');
         action->setCheckable(checkable);
-        if (!shortcut.isEmpty()) {
-            action->setShortcut(shortcut);
-            // Only while the textboard has the focus: the main window has keys of its own.
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(action);
-        }
+        if (!shortcut.isEmpty())
+            m_keys.append({shortcut, action});
         return action;
     };
     m_bold = addTool("TextboardBold", tr("Bold"),
@@ -91,10 +88,10 @@ Textboard::Textboard(QWidget *parent)
                       false);
     m_larger = addTool("TextboardLarger", tr("Larger Font"),
                        letterIcon(QStringLiteral("A+"), [](QFont &f) { f.setPixelSize(10); }),
-                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Greater), false);
+                       QKeySequence(Qt::CTRL | Qt::Key_BracketRight), false);
     m_smaller = addTool("TextboardSmaller", tr("Smaller Font"),
                         letterIcon(QStringLiteral("A-"), [](QFont &f) { f.setPixelSize(9); }),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Less), false);
+                        QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), false);
 
     connect(m_bold, &QAction::triggered, this, [this](bool on) {
         QTextCharFormat format;
@@ -150,6 +147,26 @@ Textboard::Textboard(QWidget *parent)
     layout->addWidget(m_toolBar);
     layout->addWidget(m_editor);
     setFocusProxy(m_editor);
+    m_editor->installEventFilter(this);
+}
+
+bool Textboard::eventFilter(QObject *watched, QEvent *event)
+{
+    // The formatting keys belong to the editor while it has the focus, also where the main
+    // window gives the same key to a command of its own (Ctrl+B shifts a task's hour there).
+    if (watched == m_editor
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const auto &[key, action] : std::as_const(m_keys)) {
+            if (key != pressed)
+                continue;
+            if (event->type() == QEvent::KeyPress)
+                action->trigger();
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QTextDocument *Textboard::document() const

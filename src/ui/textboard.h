@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -47,6 +51,9 @@ signals:
     // Printing went to a PDF file because there is no default printer.
     void printedToFile(const QString &path);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QAction *makeAction(const char *objectName, const QString &caption);
     void mergeFormat(const QTextCharFormat &format);
@@ -59,6 +66,8 @@ private:
     Shell *m_shell = nullptr;
     QString m_pdfFolder;
 
+    // The formatting bar's keys, which the editor takes for itself.
+    QList<std::pair<QKeySequence, QAction *>> m_keys;
     QAction *m_bold;
     QAction *m_italic;
     QAction *m_underline;
