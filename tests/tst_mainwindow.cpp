@@ -3,6 +3,7 @@
 #include "platformfakes.h"
 #include "sqlitefile.h"
 #include "storefixture.h"
+#include "testfiles.h"
 
 #include "app/inifile.h"
 #include "clock/messagepad.h"
@@ -11,6 +12,7 @@
 #include "notebooks/nodecommands.h"
 #include "platform/dummy/dummyplatform.h"
 #include "ui/mainwindow.h"
+#include "ui/clipboardactions.h"
 #include "ui/gridlayoutstate.h"
 #include "ui/monthcalendar.h"
 #include "ui/tasktablemodel.h"
@@ -496,6 +498,50 @@ private slots:
         QVERIFY(waiting.seen);
         QCOMPARE(underTheBox, 0);
         QTRY_COMPARE_WITH_TIMEOUT(announced(), 1, 3000);
+    }
+
+    // F5 clones the current task; Store Task writes into Tasks/ whatever folder the dialog
+    // was in, Load Task reads it back, a cancelled Load does nothing, and a Tasks folder
+    // that is gone is told in a box with nothing written.
+    void cloneStoreAndLoad()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        TaskList &list = f.window.frame().store().tasksQ();
+        const int marks = list.count();
+        list.insert();
+        list.setText(TaskField::Task, QStringLiteral("Plan the trip"));
+        list.post();
+        f.window.grid()->setFocus();
+        QTest::keyClick(f.window.grid(), Qt::Key_F5);
+        QCOMPARE(list.count(), marks + 2);
+
+        auto *files = f.window.findChild<ClipboardActions *>();
+        QVERIFY(files);
+        QString answer = QStringLiteral("/somewhere/else/trip.ini");
+        files->chooseTaskFile = [&answer](bool, const QString &) { return answer; };
+        QTest::keyClick(f.window.grid(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        const QString stored = f.folder() + QStringLiteral("Tasks/trip.ini");
+        QVERIFY(readFile(stored).contains("Task=Plan the trip\r\n"));
+        answer.clear();
+        QTest::keyClick(f.window.grid(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(list.count(), marks + 2);
+        answer = QStringLiteral("trip.ini");
+        QTest::keyClick(f.window.grid(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(list.count(), marks + 3);
+
+        QVERIFY(QDir(f.folder() + QStringLiteral("Tasks")).removeRecursively());
+        answer = QStringLiteral("lost.ini");
+        QString told;
+        WhenModal box([&told](QWidget &modal) {
+            if (auto *message = qobject_cast<QMessageBox *>(&modal))
+                told = message->text();
+            modal.close();
+        });
+        files->storeTask->trigger();
+        QVERIFY(box.seen);
+        QVERIFY2(told.contains(QStringLiteral("lost.ini")), qPrintable(told));
+        QVERIFY(!QFile::exists(f.folder() + QStringLiteral("Tasks/lost.ini")));
     }
 
     void modelFollowsTheList()
