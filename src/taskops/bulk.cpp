@@ -1,5 +1,6 @@
 #include "taskops/bulk.h"
 
+#include "common/builtintexts.h"
 #include "store/dmydate.h"
 #include "store/taskstore.h"
 
@@ -78,24 +79,18 @@ std::optional<QDate> bulkDay(TaskStore &store, const TaskContext &context, BulkC
 
 QString bulkConfirmation(BulkCommand command, int language, const QDate &day)
 {
-    const bool russian = language == 1 || language == 2; // Macedonian uses the Russian texts
     const QString date = DmyDate::toText(day);
     switch (command) {
     case BulkCommand::DeleteDayTasks:
-        return russian ? QStringLiteral("Удалить  задачи за ") + date + QLatin1Char('?')
-                       : QStringLiteral("Are you sure to delete ") + date + QStringLiteral(" day tasks?");
+        return builtinText(BuiltinText::ConfirmDeleteDayTasks, language, date);
     case BulkCommand::DeleteDoneDayTasks:
-        return russian ? QStringLiteral("Удалить задачи за ") + date + QLatin1Char('?')
-                       : QStringLiteral("Are you sure to delete ") + date + QStringLiteral(" day tasks?");
+        return builtinText(BuiltinText::ConfirmDeleteDoneDayTasks, language, date);
     case BulkCommand::DeleteDoneBefore:
-        return russian ? QStringLiteral("Удалить выполненные задачи перед ") + date + QLatin1Char('?')
-                       : QStringLiteral("Are you sure to delete tasks before ") + date + QLatin1Char('?');
+        return builtinText(BuiltinText::ConfirmDeleteDoneBefore, language, date);
     case BulkCommand::DeleteDoneTasks:
-        return russian ? QStringLiteral("Вы действительно хотите удалить выполненные задачи?")
-                       : QStringLiteral("Are you sure to delete done tasks?");
+        return builtinText(BuiltinText::ConfirmDeleteDoneTasks, language);
     case BulkCommand::DeleteDayReminders:
-        return russian ? QStringLiteral("Вы действительно хотите удалить  задачи за ") + date + QLatin1Char('?')
-                       : QStringLiteral("Are you sure to delete ") + date + QStringLiteral(" day tasks?");
+        return builtinText(BuiltinText::ConfirmDeleteDayReminders, language, date);
     case BulkCommand::ShiftMutedFrom:
         return {};
     }

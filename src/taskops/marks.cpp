@@ -1,5 +1,6 @@
 #include "taskops/marks.h"
 
+#include "common/builtintexts.h"
 #include "store/refkey.h"
 #include "store/taskstore.h"
 
@@ -17,17 +18,7 @@ QString hourText(int hour)
 
 QString weekdayAbbreviation(const QDate &day, int language)
 {
-    // Indexed by QDate::dayOfWeek(): 1 Monday .. 7 Sunday.
-    static const std::array<QString, 7> english = {
-        QStringLiteral("Mo"), QStringLiteral("Tu"), QStringLiteral("We"), QStringLiteral("Th"),
-        QStringLiteral("Fr"), QStringLiteral("Sa"), QStringLiteral("Su")};
-    static const std::array<QString, 7> cyrillic = {
-        QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"), QStringLiteral("Чт"),
-        QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс")};
-    if (!day.isValid())
-        return {};
-    const auto &names = (language == 1 || language == 2) ? cyrillic : english;
-    return names[std::size_t(day.dayOfWeek() - 1)];
+    return builtinWeekday(day, language);
 }
 
 bool insertDayMark(TaskStore &store, int language)
