@@ -2,6 +2,7 @@
 
 #include "app/frame.h"
 #include "store/dmydate.h"
+#include "ui/languageloader.h"
 #include "ui/taskactions.h"
 
 #include <QAction>
@@ -96,23 +97,23 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
     m_priority = combo("PrioCombo");
     m_state = combo("StateCombo");
 
-    grid->addWidget(label("TaskLabel", tr("Task")), 0, 0, 1, 4);
+    grid->addWidget(label("TaskLb", tr("Task")), 0, 0, 1, 4);
     grid->addWidget(m_task, 1, 0, 1, 4);
-    grid->addWidget(label("DateLabel", tr("Date-Time")), 2, 0, 1, 2);
-    grid->addWidget(label("Date2Label", tr("Final Date-Time")), 2, 2, 1, 2);
+    grid->addWidget(label("DateTimeLb", tr("Date-Time")), 2, 0, 1, 2);
+    grid->addWidget(label("FinalDateTimeLb", tr("Final Date-Time")), 2, 2, 1, 2);
     grid->addWidget(m_date, 3, 0);
     grid->addWidget(m_time, 3, 1);
     grid->addWidget(m_date2, 3, 2);
     grid->addWidget(m_time2, 3, 3);
-    grid->addWidget(label("TypeLabel", tr("Type")), 4, 0, 1, 2);
-    grid->addWidget(label("ProjectLabel", tr("Project")), 4, 2, 1, 2);
+    grid->addWidget(label("TypeLb", tr("Type")), 4, 0, 1, 2);
+    grid->addWidget(label("ProjectLb", tr("Project")), 4, 2, 1, 2);
     auto *typeRow = new QHBoxLayout;
     typeRow->addWidget(m_type, 1);
     typeRow->addWidget(clearButton("TypeClearBtn", m_actions.clearType));
     grid->addLayout(typeRow, 5, 0, 1, 2);
     grid->addWidget(m_project, 5, 2, 1, 2);
-    grid->addWidget(label("PrioLabel", tr("Prio")), 6, 0, 1, 2);
-    grid->addWidget(label("DoerLabel", tr("Doer")), 6, 2, 1, 2);
+    grid->addWidget(label("PrioLb", tr("Prio")), 6, 0, 1, 2);
+    grid->addWidget(label("DoerLb", tr("Doer")), 6, 2, 1, 2);
     auto *prioRow = new QHBoxLayout;
     prioRow->addWidget(m_priority, 1);
     prioRow->addWidget(clearButton("PrioClearBtn", m_actions.clearPriority));
@@ -121,7 +122,7 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
     doerRow->addWidget(m_doer, 1);
     doerRow->addWidget(clearButton("DoerClearBtn", m_actions.clearDoer));
     grid->addLayout(doerRow, 7, 2, 1, 2);
-    grid->addWidget(label("StateLabel", tr("State")), 8, 0, 1, 2);
+    grid->addWidget(label("StateLb", tr("State")), 8, 0, 1, 2);
     auto *percentRow = new QHBoxLayout;
     percentRow->addWidget(label("ProcentLabel", QStringLiteral("%")));
     percentRow->addWidget(m_procent, 1);
@@ -130,7 +131,7 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
     stateRow->addWidget(m_state, 1);
     stateRow->addWidget(clearButton("StateClearBtn", m_actions.clearState));
     grid->addLayout(stateRow, 9, 0, 1, 2);
-    grid->addWidget(label("CommentLabel", tr("Comment")), 10, 0, 1, 4);
+    grid->addWidget(label("CommentLb", tr("Comment")), 10, 0, 1, 4);
     grid->addWidget(m_comment, 11, 0, 1, 4);
     auto *buttons = new QHBoxLayout;
     auto *insertButton = new QPushButton(tr("Insert"), this);
@@ -186,6 +187,10 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
         if (isVisible())
             showCurrentRow();
     });
+
+    // Made on first use, the window takes the language in force then; the language loader
+    // finds it by its object name when the language changes later.
+    loadTaskFormLanguage(*this, m_frame.programFolder(), m_frame.settings().iLanguage);
 }
 
 void TaskPropsDialog::fillKeys(QComboBox *box, int table)

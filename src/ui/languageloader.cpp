@@ -1,0 +1,304 @@
+#include "ui/languageloader.h"
+
+#include "app/inifile.h"
+#include "ui/tasktablemodel.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidget>
+
+namespace {
+
+const QString kMainSection = QStringLiteral("Form1");
+const QString kTaskFormSection = QStringLiteral("taskForm");
+const QString kTaskFormName = QStringLiteral("taskPropsForm");
+const QString kFormName = QStringLiteral("Form");
+const QString kCaption = QStringLiteral("c");
+const QString kHint = QStringLiteral("Hint");
+const QString kColumnTitle = QStringLiteral("DisplayLabel");
+
+// Section Form1 in the order it is read.
+const char *const kMainWindowKeys[] = {
+    "Form.c", "LoadTask1.c", "StoreTask1.c", "Delegated1.c", "Delayed1.c", "DateProject1.c",
+    "ProjectDate1.c", "InsertBtn.Hint", "SaveBtn.Hint", "DeleteBtn.Hint", "PropsBtn.Hint",
+    "PrepareBtn.Hint", "AtWorkBtn.Hint", "MuteBtn.Hint", "DoneBtn.Hint", "UndoneBtn.Hint",
+    "DelegatedBtn.Hint", "DelayedBtn.Hint", "PrioHiBtn.Hint", "Prio1Btn.Hint", "Prio2Btn.Hint",
+    "Prio3Btn.Hint", "PrioQBtn.Hint", "TimeBtn.Hint", "TimeBkBtn.Hint", "TimeFwBtn.Hint",
+    "TodayBtn.Hint", "TimeMo1.Hint", "mFile.c", "Prepare1.c", "CreateDayFolder1.c",
+    "OpenDayFolder1.c", "Undone1.c", "PrivateInfo1.c", "UsefulInfo1.c", "mFile.Hint", "mEdit.c",
+    "mEdit.Hint", "mView.c", "Task1.c", "Service1.c", "mHelp.c", "VexilorHelp1.c",
+    "ExpiredTasks1.c", "ShiftMutedFrom1.c", "Mute1.c", "mExit.c", "Print1.c", "TaskReport1.c",
+    "mCut.c", "mCopy.c", "mPaste.c", "mDelete.c", "DeleteDoneTasks1.c", "DeleteDoneDayTasks1.c",
+    "DeleteDoneBefore1.c", "DeleteDayTasks1.c", "DeleteDayReminders1.c", "Highest1.c", "Hi1.c",
+    "Middle1.c", "Low1.c", "QPrio1.c", "DeleteAllDayTasks1.c", "mShift.c", "ShiftToTomorrow1.c",
+    "ShiftDateBack1.c", "ShiftDateForward1.c", "ShiftTimeHourBack1.c", "ShiftTimeHourForward1.c",
+    "ShiftAtTheMoment1.c", "mClone.c", "DetailView1.c", "EasyView1.c", "mOrderBy.c",
+    "mDateTimeProject.c", "mStateDateTime.c", "PriorityDateandTime1.c", "TaskType1.c",
+    "Complex1.c", "DateDoer1.c", "mFilter.c", "HideByState1.c", "HideDone1.c", "HideUndone1.c",
+    "HideMute1.c", "HideNormalState1.c", "HideByPriority1.c", "HideLow1.c", "HideNormal1.c",
+    "HideHigh1.c", "HideExtra1.c", "HideByType1.c", "mTaskProps.c", "MessagePad1.c",
+    "ShowLastMessage1.c", "Insert1.c", "Insert1.Hint", "InsertFromClipboard1.c", "SaveTask1.c",
+    "SetDate1.c", "SetTime1.c", "SetFinalDate1.c", "SetFinalTime1.c", "AtWork1.c", "Terminate1.c",
+    "RotatePriority1.c", "RotateState1.c", "mOptions.c", "mAnalyzeCalendar.c",
+    "AnalyzeContacts1.c", "Language1.c", "English1.c", "Russian1.c", "Macedonian1.c", "Do1.c",
+    "Capitalize1.c", "LowerCase1.c", "mHomepage.c", "mManual.c", "ReadMe1.c", "mAbout.c",
+    "ClearMessagePad1.c", "mShow.c", "mHide.c", "tasksQTASK.DisplayLabel",
+    "tasksQDate.DisplayLabel", "tasksQTime.DisplayLabel", "tasksQStateName.DisplayLabel",
+    "tasksQComment.DisplayLabel", "tasksQProject.DisplayLabel", "tasksQtypeName.DisplayLabel",
+};
+
+// The labels of the task properties window, each read as ".c" then ".Hint".
+const char *const kTaskFormLabels[] = {
+    "DateTimeLb", "FinalDateTimeLb", "ProjectLb", "TaskLb", "CommentLb", "TypeLb", "PrioLb",
+    "DoerLb", "StateLb",
+};
+
+// The task-list columns the file titles, by the name its keys give them.
+const QHash<QString, TaskTableModel::Column> &columnNames()
+{
+    static const QHash<QString, TaskTableModel::Column> names{
+        {QStringLiteral("tasksQTASK"), TaskTableModel::Task},
+        {QStringLiteral("tasksQDate"), TaskTableModel::Date},
+        {QStringLiteral("tasksQTime"), TaskTableModel::Time},
+        {QStringLiteral("tasksQStateName"), TaskTableModel::StateName},
+        {QStringLiteral("tasksQComment"), TaskTableModel::Comment},
+        {QStringLiteral("tasksQProject"), TaskTableModel::Project},
+        {QStringLiteral("tasksQtypeName"), TaskTableModel::TypeName},
+    };
+    return names;
+}
+
+// "Insert1.c" -> {"Insert1", "c"}; the suffix follows the last dot.
+std::pair<QString, QString> splitKey(const QString &key)
+{
+    const qsizetype dot = key.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {key, QString()};
+    return {key.left(dot), key.mid(dot + 1)};
+}
+
+// The actions and widgets under a window, by object name, found in one walk over its
+// children. A submenu is reached through its menu action (which carries its title), so menus
+// themselves are left out; so is the task properties window, which has a section of its own.
+struct Elements
+{
+    QList<QAction *> actions;
+    QList<QWidget *> widgets;
+    bool isEmpty() const { return actions.isEmpty() && widgets.isEmpty(); }
+};
+
+class ElementIndex
+{
+public:
+    explicit ElementIndex(QWidget &window) { collect(window); }
+    // Empty for a name nothing under the window has.
+    Elements find(const QString &name) const { return name.isEmpty() ? Elements() : m_byName.value(name); }
+
+private:
+    void collect(QObject &parent)
+    {
+        for (QObject *child : parent.children()) {
+            if (child->objectName() == kTaskFormName)
+                continue;
+            if (!child->objectName().isEmpty()) {
+                if (auto *action = qobject_cast<QAction *>(child))
+                    m_byName[child->objectName()].actions << action;
+                else if (auto *widget = qobject_cast<QWidget *>(child); widget && !qobject_cast<QMenu *>(widget))
+                    m_byName[child->objectName()].widgets << widget;
+            }
+            collect(*child);
+        }
+    }
+
+    QHash<QString, Elements> m_byName;
+};
+
+void setHint(QAction *action, const QString &hint)
+{
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+}
+
+// Sets one key's value on the elements of the main window; false when there is none.
+bool applyMainKey(QWidget &window, const ElementIndex &index, TaskTableModel *model,
+                  const QString &name, const QString &suffix, const QString &value)
+{
+    if (name == kFormName) {
+        if (suffix != kCaption)
+            return true; // the window has nothing else the file could set
+        window.setWindowTitle(value);
+        return true;
+    }
+    if (suffix == kColumnTitle) {
+        const auto column = columnNames().constFind(name);
+        if (column == columnNames().constEnd() || !model)
+            return false;
+        model->setColumnTitle(*column, value);
+        return true;
+    }
+    const Elements elements = index.find(name);
+    if (elements.isEmpty())
+        return false;
+    for (QAction *action : elements.actions) {
+        if (suffix == kCaption)
+            action->setText(value);
+        else if (suffix == kHint)
+            setHint(action, value);
+    }
+    for (QWidget *widget : elements.widgets) {
+        if (suffix == kHint) {
+            // A button showing an action takes the action's tooltip again whenever the action
+            // changes (a caption set later by the file): the hint goes to both.
+            if (auto *button = qobject_cast<QToolButton *>(widget); button && button->defaultAction())
+                setHint(button->defaultAction(), value);
+            widget->setToolTip(value);
+        } else if (suffix == kCaption) {
+            if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                button->setText(value);
+            else if (auto *label = qobject_cast<QLabel *>(widget))
+                label->setText(value);
+        }
+    }
+    return true;
+}
+
+QWidget *findTaskForm(QWidget &mainWindow)
+{
+    return mainWindow.findChild<QWidget *>(kTaskFormName);
+}
+
+void appendOnce(QStringList &list, const QString &name)
+{
+    if (!list.contains(name))
+        list << name;
+}
+
+} // namespace
+
+QString languageFilePath(const QString &programFolder, int iLanguage)
+{
+    QString folder = programFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    switch (iLanguage) {
+    case 1:
+        return folder + QStringLiteral("Lang/russian.lng");
+    case 2:
+        return folder + QStringLiteral("Lang/macedonian.lng");
+    default:
+        return folder + QStringLiteral("Lang/english.lng");
+    }
+}
+
+const QStringList &mainWindowLanguageKeys()
+{
+    static const QStringList keys = [] {
+        QStringList list;
+        for (const char *key : kMainWindowKeys)
+            list << QString::fromLatin1(key);
+        return list;
+    }();
+    return keys;
+}
+
+const QStringList &taskFormLanguageKeys()
+{
+    static const QStringList keys = [] {
+        QStringList list{QStringLiteral("Form.c")};
+        for (const char *label : kTaskFormLabels) {
+            list << QString::fromLatin1(label) + QStringLiteral(".c");
+            list << QString::fromLatin1(label) + QStringLiteral(".Hint");
+        }
+        return list;
+    }();
+    return keys;
+}
+
+QString mainWindowLanguageDefault(const QString &key)
+{
+    return key == QStringLiteral("Form.c") ? QStringLiteral("Редактор") : QString();
+}
+
+QString taskFormLanguageDefault(const QString &key)
+{
+    return splitKey(key).second == kCaption ? QStringLiteral("?") : QString();
+}
+
+QStringList applyMainWindowTexts(QWidget &mainWindow, const IniFile &file, TaskTableModel *model)
+{
+    if (!model)
+        model = mainWindow.findChild<TaskTableModel *>();
+    const ElementIndex index(mainWindow);
+    QStringList missing;
+    for (const QString &key : mainWindowLanguageKeys()) {
+        const auto [name, suffix] = splitKey(key);
+        const QString value = file.readString(kMainSection, key, mainWindowLanguageDefault(key));
+        if (!applyMainKey(mainWindow, index, model, name, suffix, value))
+            appendOnce(missing, name);
+    }
+    return missing;
+}
+
+QStringList applyTaskFormTexts(QWidget &taskForm, const IniFile &file)
+{
+    QStringList missing;
+    for (const QString &key : taskFormLanguageKeys()) {
+        const auto [name, suffix] = splitKey(key);
+        const QString value = file.readString(kTaskFormSection, key, taskFormLanguageDefault(key));
+        if (name == kFormName) {
+            taskForm.setWindowTitle(value);
+            continue;
+        }
+        auto *label = taskForm.findChild<QLabel *>(name);
+        if (!label) {
+            appendOnce(missing, name);
+            continue;
+        }
+        if (suffix == kCaption)
+            label->setText(value);
+        else
+            label->setToolTip(value);
+    }
+    return missing;
+}
+
+QStringList loadLanguage(QWidget &mainWindow, QWidget *taskForm, const QString &programFolder,
+                         int iLanguage, TaskTableModel *model)
+{
+    const IniFile file(languageFilePath(programFolder, iLanguage));
+    QStringList missing = applyMainWindowTexts(mainWindow, file, model);
+    if (!taskForm)
+        taskForm = findTaskForm(mainWindow);
+    if (taskForm)
+        missing << applyTaskFormTexts(*taskForm, file);
+    return missing;
+}
+
+void loadTaskFormLanguage(QWidget &taskForm, const QString &programFolder, int iLanguage)
+{
+    applyTaskFormTexts(taskForm, IniFile(languageFilePath(programFolder, iLanguage)));
+}
+
+QStringList missingElements(QWidget &window, const QStringList &keys)
+{
+    const bool hasModel = window.findChild<TaskTableModel *>() != nullptr;
+    const ElementIndex index(window);
+    QStringList missing;
+    for (const QString &key : keys) {
+        const QString name = splitKey(key).first;
+        if (name == kFormName)
+            continue;
+        if (columnNames().contains(name)) {
+            if (!hasModel)
+                appendOnce(missing, name);
+            continue;
+        }
+        if (index.find(name).isEmpty())
+            appendOnce(missing, name);
+    }
+    return missing;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class IniFile;
+class QWidget;
+class TaskTableModel;
+
+// The interface language files: Lang/english.lng, Lang/russian.lng and Lang/macedonian.lng
+// under the program folder, INI files whose keys name an element of a window by its object
+// name and a suffix: ".c" its caption, ".Hint" its hint, ".DisplayLabel" the title of a
+// task-list column. Section Form1 is the main window, section taskForm the task properties
+// window. A key missing from the file gives its default (the empty text unless stated), so a
+// missing key empties what it sets; a missing file reads as empty.
+
+// The file of iLanguage: russian.lng for 1, macedonian.lng for 2, english.lng otherwise.
+QString languageFilePath(const QString &programFolder, int iLanguage);
+
+// The keys of section Form1 (132) and of section taskForm (19), in the order they are read.
+const QStringList &mainWindowLanguageKeys();
+const QStringList &taskFormLanguageKeys();
+
+// The value a key takes when the file lacks it: in Form1 "Редактор" for Form.c and empty
+// otherwise; in taskForm "?" for Form.c and every ".c", empty for every ".Hint".
+QString mainWindowLanguageDefault(const QString &key);
+QString taskFormLanguageDefault(const QString &key);
+
+// Sets the texts of section Form1 on the main window: Form.c its title; on the actions of
+// that object name (menu items, and the submenus through their menu actions) ".c" the
+// caption and ".Hint" the tooltip and status tip; on widgets of that name (the button
+// column) ".Hint" the tooltip, also that of the action a button shows; the seven
+// "tasksQ*.DisplayLabel" keys the column titles of model. Returns the element names of the
+// keys whose element the window does not have (their keys are skipped).
+QStringList applyMainWindowTexts(QWidget &mainWindow, const IniFile &file, TaskTableModel *model);
+
+// Sets the texts of section taskForm on the task properties window: Form.c its title, the
+// labels' ".c" captions and ".Hint" tooltips. Returns the element names it did not find.
+QStringList applyTaskFormTexts(QWidget &taskForm, const IniFile &file);
+
+// Applies the language file of iLanguage to the main window and to the task properties
+// window. A null taskForm or model is looked up under mainWindow (object name
+// "taskPropsForm", the window's TaskTableModel); a properties window not made yet is left
+// alone, as it applies the language when it is made (loadTaskFormLanguage). Returns the
+// element names that were not found, those of the main window first.
+QStringList loadLanguage(QWidget &mainWindow, QWidget *taskForm, const QString &programFolder,
+                         int iLanguage, TaskTableModel *model = nullptr);
+
+// The taskForm section of iLanguage's file, applied to the task properties window.
+void loadTaskFormLanguage(QWidget &taskForm, const QString &programFolder, int iLanguage);
+
+// The element names the keys address (the part before the suffix) that window lacks, each
+// once. For the main window the "tasksQ*" column names count as present when the window
+// holds a TaskTableModel; "Form" is the window itself.
+QStringList missingElements(QWidget &window, const QStringList &keys);
