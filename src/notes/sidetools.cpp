@@ -1,0 +1,81 @@
+#include "notes/sidetools.h"
+
+#include "common/builtintexts.h"
+#include "common/vexerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#ifndef VEX_VERSION
+#define VEX_VERSION "0.0"
+#endif
+
+namespace {
+
+const char *const kHomepage = "https://vexilorpro.example.org/";
+const char *const kSupportAddress = "support@vexilorpro.example.org";
+
+} // namespace
+
+QString dayFolderPath(const QString &base, const QDate &day)
+{
+    return base + QDir::separator() + day.toString(QStringLiteral("dd-MM-yy"));
+}
+
+bool isFolder(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
+void createDayFolder(const QString &base, const QDate &day)
+{
+    const QString path = dayFolderPath(base, day);
+    if (isFolder(path))
+        return;
+    // One level only: a base that is missing is not made on the way.
+    if (!isFolder(base) || !QDir(base).mkdir(QFileInfo(path).fileName()))
+        throw FileError(QStringLiteral("Cannot create ") + QDir::toNativeSeparators(path));
+}
+
+QString prepareInfoFile(const QString &programFolder, InfoFile which)
+{
+    const QString path = programFolder + (which == InfoFile::Private ? QStringLiteral("persdata.txt")
+                                                                      : QStringLiteral("useful.txt"));
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw FileError(QStringLiteral("Cannot create %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    return path;
+}
+
+QString helpTarget(const QString &programFolder, int language)
+{
+    // A language without built-in texts has no help file of its own: the English one.
+    QString file = builtinText(BuiltinText::HelpFile, language);
+    if (file.isEmpty())
+        file = builtinText(BuiltinText::HelpFile, 0);
+    const QString chm = programFolder + QStringLiteral("Help/") + file;
+    if (QFileInfo::exists(chm))
+        return chm;
+    return programFolder + QStringLiteral("Help/") + QFileInfo(file).completeBaseName() + QStringLiteral("/index.html");
+}
+
+QString homepageAddress()
+{
+    return QString::fromLatin1(kHomepage);
+}
+
+QString supportEmailTarget()
+{
+    return QStringLiteral("mailto:") + QString::fromLatin1(kSupportAddress) + QStringLiteral("?subject=")
+           + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Support request")));
+}
+
+QString aboutText()
+{
+    return QStringLiteral("Vexilor %1, built %2\n\n2026 VexilorPro developers\n\n%3")
+        .arg(QStringLiteral(VEX_VERSION), QStringLiteral(__DATE__), homepageAddress());
+}
