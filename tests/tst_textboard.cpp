@@ -52,9 +52,9 @@ private slots:
         for (const QAction *a : menu.actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'=' + a->text());
         QCOMPARE(entries, QStringList({
-            "mUndoTextboard=Undo", "-", "mCut=Cut", "mCopy=Copy", "mPaste=Paste",
-            "mDelete=Delete", "mClearTextboard=Clear", "-", "Print1=Print",
-            "GenerateEmail1=Generate Email From Textboard"}));
+            "extboardUndo_mp=Undo", "-", "extboardCut_mp=Cut", "extboardCopy_mp=Copy", "extboardPaste_mp=Paste",
+            "extboardDelete_mp=Delete", "extboardClear_mp=Clear", "-", "extboardPrint_mp=Print",
+            "GenerateEmailFromTextboard_mp=Generate Email From Textboard"}));
     }
 
     // Typing, Ctrl+B for what follows, Delete of a selection, Clear and its undo. Ctrl+B is
@@ -87,19 +87,19 @@ private slots:
         QVERIFY(board.findChild<QAction *>(QStringLiteral("TextboardBold"))->isChecked());
         QCOMPARE(windowCommandRan.size(), 0);
 
-        QVERIFY(!action(board, "mDelete")->isEnabled());
+        QVERIFY(!action(board, "extboardDelete_mp")->isEnabled());
         QTextCursor cursor = memo->textCursor();
         cursor.setPosition(0);
         cursor.setPosition(6, QTextCursor::KeepAnchor);
         memo->setTextCursor(cursor);
-        action(board, "mDelete")->trigger();
+        action(board, "extboardDelete_mp")->trigger();
         QCOMPARE(board.document()->toPlainText(), QStringLiteral("bold"));
 
         // Clear asks nothing, and Undo brings the text back.
-        action(board, "mClearTextboard")->trigger();
+        action(board, "extboardClear_mp")->trigger();
         QVERIFY(board.document()->isEmpty());
-        QVERIFY(action(board, "mUndoTextboard")->isEnabled());
-        action(board, "mUndoTextboard")->trigger();
+        QVERIFY(action(board, "extboardUndo_mp")->isEnabled());
+        action(board, "extboardUndo_mp")->trigger();
         QCOMPARE(board.document()->toPlainText(), QStringLiteral("bold"));
     }
 
@@ -120,7 +120,7 @@ private slots:
         Textboard board;
         board.setShell(&shell);
         board.document()->setPlainText(text);
-        action(board, "GenerateEmail1")->trigger();
+        action(board, "GenerateEmailFromTextboard_mp")->trigger();
         QCOMPARE(shell.opened, QStringList{target});
     }
 
@@ -134,7 +134,7 @@ private slots:
         board.setPdfFolder(dir.path());
         board.document()->setPlainText(QStringLiteral("print me"));
         QSignalSpy printed(&board, &Textboard::printedToFile);
-        action(board, "Print1")->trigger();
+        action(board, "extboardPrint_mp")->trigger();
         const QString path = dir.filePath(QStringLiteral("Textboard.pdf"));
         QCOMPARE(printed.size(), 1);
         QCOMPARE(printed.first().first().toString(), QDir::toNativeSeparators(path));

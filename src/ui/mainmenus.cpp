@@ -1,9 +1,13 @@
 // The main window's menus.
 #include "ui/mainwindow.h"
 
+#include "notes/sidetools.h"
+#include "platform/clock.h"
+#include "platform/shell.h"
 #include "ui/clipboardactions.h"
 #include "ui/maintenanceactions.h"
 #include "ui/taskactions.h"
+#include "ui/textboard.h"
 #include "ui/treeset.h"
 #include "ui/treeview.h"
 
@@ -27,6 +31,13 @@ QMenu *MainWindow::addSubmenu(QMenu *menu, const QString &objectName, const QStr
     return submenu;
 }
 
+void MainWindow::openWithShell(const QString &target)
+{
+    // What the desktop does with it is its own affair: a failure is not reported.
+    if (m_platform.shell)
+        m_platform.shell->open(target);
+}
+
 QAction *MainWindow::addMenuAction(QMenu *menu, const QString &objectName, const QString &caption)
 {
     QAction *action = menu->addAction(caption);
@@ -40,18 +51,23 @@ void MainWindow::buildMenus()
     QMenu *file = addTopMenu(QStringLiteral("mFile"), tr("File"));
     QMenu *view = addTopMenu(QStringLiteral("mView"), tr("View"));
     QMenu *tasks = addTopMenu(QStringLiteral("Task1"), tr("Tasks"));
-    addTopMenu(QStringLiteral("mTextboard"), tr("Textboard"));
+    m_textboard->fillMenu(addTopMenu(QStringLiteral("mTextboard"), tr("Textboard")));
     QMenu *goals = addTopMenu(QStringLiteral("mGoals"), tr("Goals"));
     QMenu *links = addTopMenu(QStringLiteral("mLinks"), tr("Links"));
     QMenu *contacts = addTopMenu(QStringLiteral("mContacts"), tr("Contacts"));
     QMenu *calendar = addTopMenu(QStringLiteral("mCalendar"), tr("Calendar"));
     QMenu *phrases = addTopMenu(QStringLiteral("mPhrases"), tr("Phrases"));
     QMenu *service = addTopMenu(QStringLiteral("Service1"), tr("Service"));
-    addTopMenu(QStringLiteral("mHelp"), tr("Help"));
+    QMenu *help = addTopMenu(QStringLiteral("mHelp"), tr("Help"));
 
     m_clipboardActions = new ClipboardActions(*m_frame, *m_taskActions, m_platform.clipboard.get(), this);
     file->addAction(m_clipboardActions->storeTask);
     file->addAction(m_clipboardActions->loadTask);
+    QMenu *print = addSubmenu(file, QStringLiteral("Print1"), tr("Print"));
+    // The day's report is not made: the item is there, and does nothing.
+    addMenuAction(print, QStringLiteral("TaskReport1"), tr("Tasks Report (Today)"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addMenuAction(print, QStringLiteral("PrintTomorrowTasks1"), tr("Print Tomorrow Tasks"))->setVisible(false);
     file->addSeparator();
     connect(addMenuAction(file, QStringLiteral("mExit"), tr("E&xit")), &QAction::triggered,
             this, &QWidget::close);
@@ -152,9 +168,46 @@ void MainWindow::buildMenus()
     goals->addAction(m_trees->view(TreeId::Goal)->undoAction());
     goals->addAction(m_trees->view(TreeId::Goal)->redoAction());
 
-    // Service
+    // Service: the day folder, the two information files, the pad.
+    connect(addMenuAction(service, QStringLiteral("CreateDayFolder1"), tr("Create Day Folder")),
+            &QAction::triggered, this, [this] {
+                m_frame->guarded([this] { createDayFolder(m_frame->settings().DayFolderBase, m_clock.today()); });
+            });
+    connect(addMenuAction(service, QStringLiteral("OpenDayFolder1"), tr("Open Day Folder")),
+            &QAction::triggered, this, [this] {
+                const QString path = dayFolderPath(m_frame->settings().DayFolderBase, m_clock.today());
+                if (isFolder(path))
+                    openWithShell(path);
+            });
+    const std::pair<const char *, InfoFile> infoFiles[] = {{"PrivateInfo1", InfoFile::Private},
+                                                           {"UsefulInfo1", InfoFile::Useful}};
+    for (const auto &[name, which] : infoFiles) {
+        const InfoFile file = which;
+        QAction *item = addMenuAction(service, QString::fromLatin1(name),
+                                      file == InfoFile::Private ? tr("Private info") : tr("Useful Info"));
+        connect(item, &QAction::triggered, this, [this, file] {
+            m_frame->guarded([this, file] { openWithShell(prepareInfoFile(m_frame->programFolder(), file)); });
+        });
+    }
+    service->addSeparator();
     connect(addMenuAction(service, QStringLiteral("ClearMessagePad1"), tr("Clear MessagePad")),
             &QAction::triggered, this, [this] { m_frame->clearMessagePad(); });
+
+    // Help
+    QAction *helpItem = addMenuAction(help, QStringLiteral("VexilorHelp1"), tr("Vexilor Help"));
+    helpItem->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpItem, &QAction::triggered, this, [this] {
+        openWithShell(helpTarget(m_frame->programFolder(), m_frame->settings().iLanguage));
+    });
+    addMenuAction(help, QStringLiteral("mManual"), tr("Manual"))->setVisible(false);
+    addMenuAction(help, QStringLiteral("ReadMe1"), tr("ReadMe"))->setVisible(false);
+    connect(addMenuAction(help, QStringLiteral("mHomepage"), tr("Vexilor Homepage")), &QAction::triggered,
+            this, [this] { openWithShell(homepageAddress()); });
+    connect(addMenuAction(help, QStringLiteral("CustomerSupportEmail_mp"), tr("Customer Support Email")),
+            &QAction::triggered, this, [this] { openWithShell(supportEmailTarget()); });
+    help->addSeparator();
+    connect(addMenuAction(help, QStringLiteral("mAbout"), tr("About Vexilor...")), &QAction::triggered,
+            this, [this] { m_prompter.inform(aboutText()); });
     // Service > Language
     QMenu *language = addSubmenu(service, QStringLiteral("Language1"), tr("Language"));
     m_languageGroup = new QActionGroup(this);

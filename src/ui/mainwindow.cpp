@@ -2,8 +2,12 @@
 
 #include "app/inifile.h"
 #include "common/bgrcolor.h"
+#include "notes/daylog.h"
+#include "platform/clock.h"
 #include "ui/commandpictures.h"
+#include "ui/textboard.h"
 #include "ui/gridlayoutstate.h"
+#include "ui/languageloader.h"
 #include "ui/monthcalendar.h"
 #include "ui/taskactions.h"
 #include "ui/taskgriddelegate.h"
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -289,6 +294,13 @@ QWidget *MainWindow::buildNotebookPages(QWidget *parent)
     m_contactsPage->layout()->addWidget(m_trees->view(TreeId::Contacts));
     m_calendarPage->layout()->addWidget(m_trees->view(TreeId::Calendar));
     m_phrasesPage->layout()->addWidget(m_trees->view(TreeId::Phrases));
+    m_textboard = new Textboard(m_textboardPage);
+    m_textboard->setShell(m_platform.shell.get());
+    m_textboard->setPdfFolder(m_frame->programFolder());
+    connect(m_textboard, &Textboard::printedToFile, this, [this](const QString &path) {
+        m_frame->pad().addLine(tr("No printer: the textboard was printed to \"%1\".").arg(QDir::toNativeSeparators(path)));
+    });
+    m_textboardPage->layout()->addWidget(m_textboard);
     return m_notebookPages;
 }
 
@@ -415,7 +427,15 @@ void MainWindow::colourGrid(const Settings &settings)
     m_calendar->setMonthBackground(colorFromBgr(settings.clMessagePad));
 }
 
-void MainWindow::loadDayLog() {}
+QString MainWindow::dayLogPath() const
+{
+    return m_frame->programFolder() + QStringLiteral("Logs/") + dayLogFileName(m_clock.today());
+}
+
+void MainWindow::loadDayLog()
+{
+    ::loadDayLog(*m_textboard->document(), dayLogPath());
+}
 
 void MainWindow::registerHotkeys() {}
 
@@ -429,6 +449,8 @@ void MainWindow::applyLanguage(int iLanguage)
 {
     for (QAction *item : m_languageGroup->actions())
         item->setChecked(item->data().toInt() == (iLanguage == 1 || iLanguage == 2 ? iLanguage : 0));
+    // The captions, hints and column titles of the main window and the properties window.
+    loadLanguage(*this, nullptr, m_frame->programFolder(), iLanguage, m_model);
 }
 
 void MainWindow::startTimer()
@@ -455,7 +477,12 @@ void MainWindow::saveViewState(IniFile &ini)
     GridLayoutState::write(ini, *m_grid->horizontalHeader(), *m_splitter);
 }
 
-void MainWindow::saveDayLog() {}
+void MainWindow::saveDayLog()
+{
+    // The file of the day of this moment: a program that ran over midnight keeps the new
+    // day's log.
+    ::saveDayLog(*m_textboard->document(), dayLogPath());
+}
 
 // --- Window events ---------------------------------------------------------------------
 

@@ -20,6 +20,7 @@ class TreeSet;
 class ClipboardActions;
 class MaintenanceActions;
 class TaskActions;
+class Textboard;
 class TaskGridDelegate;
 class TaskTableModel;
 
@@ -92,6 +93,9 @@ private:
     void restoreFromTray();
 
     void toggleMessagePad();
+    // Hands a file, folder or address to the desktop's opener.
+    void openWithShell(const QString &target);
+    QString dayLogPath() const;
     void setLanguage(int iLanguage);
 
     MessageBoxPrompter m_prompter;
@@ -122,6 +126,7 @@ private:
     QWidget *m_phrasesPage = nullptr;
     TreeSet *m_trees = nullptr; // the seven notebook trees and their views
     QWidget *m_textboardPage = nullptr;
+    Textboard *m_textboard = nullptr;
     Platform &m_platform;
     QTimer *m_timer = nullptr;
     bool m_minimizedToTray = false;

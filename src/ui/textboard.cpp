@@ -118,14 +118,14 @@ Textboard::Textboard(QWidget *parent)
     connect(m_smaller, &QAction::triggered, this, [this] { stepFontSize(-1); });
     connect(m_editor, &QTextEdit::currentCharFormatChanged, this, &Textboard::showFormat);
 
-    m_undo = makeAction("mUndoTextboard", tr("Undo"));
-    m_cut = makeAction("mCut", tr("Cut"));
-    m_copy = makeAction("mCopy", tr("Copy"));
-    m_paste = makeAction("mPaste", tr("Paste"));
-    m_delete = makeAction("mDelete", tr("Delete"));
-    m_clear = makeAction("mClearTextboard", tr("Clear"));
-    m_print = makeAction("Print1", tr("Print"));
-    m_email = makeAction("GenerateEmail1", tr("Generate Email From Textboard"));
+    m_undo = makeAction("extboardUndo_mp", tr("Undo"));
+    m_cut = makeAction("extboardCut_mp", tr("Cut"));
+    m_copy = makeAction("extboardCopy_mp", tr("Copy"));
+    m_paste = makeAction("extboardPaste_mp", tr("Paste"));
+    m_delete = makeAction("extboardDelete_mp", tr("Delete"));
+    m_clear = makeAction("extboardClear_mp", tr("Clear"));
+    m_print = makeAction("extboardPrint_mp", tr("Print"));
+    m_email = makeAction("GenerateEmailFromTextboard_mp", tr("Generate Email From Textboard"));
     connect(m_undo, &QAction::triggered, m_editor, &QTextEdit::undo);
     connect(m_cut, &QAction::triggered, m_editor, &QTextEdit::cut);
     connect(m_copy, &QAction::triggered, m_editor, &QTextEdit::copy);
