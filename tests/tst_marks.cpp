@@ -77,7 +77,7 @@ private slots:
         QTest::newRow("ru Sunday") << QDate(2004, 3, 14) << 1 << "Вс";
         QTest::newRow("mk Monday") << Monday << 2 << "Пн";
         QTest::newRow("mk Friday") << QDate(2004, 3, 19) << 2 << "Пт";
-        QTest::newRow("unknown language reads English") << QDate(2004, 3, 18) << 7 << "Th";
+        QTest::newRow("unknown language has none") << QDate(2004, 3, 18) << 7 << "";
     }
     void weekdayAbbreviations()
     {

@@ -3,6 +3,7 @@
 #include "app/frameview.h"
 #include "app/guard.h"
 #include "app/inifile.h"
+#include "common/builtintexts.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
 #include "platform/prompter.h"
@@ -111,6 +112,7 @@ void Frame::runStep(const std::function<void()> &step)
 void Frame::create()
 {
     const QDate today = m_clock.today();
+    const bool firstStart = isVeryFirstStart();
     m_view.maximizeWithCalendarOn(today);
     for (const char *folder : {"Data", "Logs", "Tasks"})
         QDir(programFolder()).mkpath(QString::fromLatin1(folder));
@@ -133,6 +135,9 @@ void Frame::create()
     for (auto note = m_settings.loadNotes.crbegin(); note != m_settings.loadNotes.crend(); ++note)
         m_pad.addLine(*note);
     reportLastShutdownErrors();
+    if (firstStart)
+        m_pad.addLine(tr("Welcome to VexilorPro. Press F1 (Help > Vexilor Help) for a guide to the task list, "
+                         "reminders, notebooks and hotkeys."));
 
     m_store.activeRange().set(today, addDays(1, today));
     guarded([&] { m_store.openStore(); });
@@ -147,7 +152,7 @@ void Frame::create()
 
     {
         ControlsSuspender suspended(m_store.tasksQ());
-        loadNotebooks();
+        loadNotebooks(firstStart);
         if (storeOpen() && m_settings.fAutoDeleteDoneTasks)
             runStep(m_steps.purgeRecentDoneTasks);
         if (storeOpen() && needsDailyFirstRun(m_settings, today))
@@ -246,10 +251,7 @@ void Frame::showLastMessage()
 
 void Frame::clearMessagePad()
 {
-    const QString question = m_settings.iLanguage == 1 || m_settings.iLanguage == 2
-                                 ? QStringLiteral("Вы действительно хотите очистить MessagePad?")
-                                 : QStringLiteral("Are you sure to clear MessagePad?");
-    if (m_prompter.confirm(question))
+    if (m_prompter.confirm(builtinText(BuiltinText::ConfirmClearMessagePad, m_settings.iLanguage)))
         m_pad.clear();
 }
 
@@ -277,11 +279,27 @@ void Frame::saveMessagePad()
     MessagePad::writeFile(padPath(), m_pad.lines());
 }
 
-void Frame::loadNotebooks()
+void Frame::loadNotebooks(bool firstStart)
 {
-    // Each tree on its own: a file that fails is shown, and the next one is loaded.
+    // Each tree on its own: a file that fails is shown, and the next one is loaded. On the
+    // very first start there is nothing to load, and nothing to say about it.
+    const auto padLine = [this, firstStart](const QString &line) {
+        if (!firstStart)
+            m_pad.addLine(line);
+    };
     for (const TreeSpec &treeInfo : TreeSpec::all())
-        guarded([&] { m_notebooks.load(treeInfo.id, programFolder(), [this](const QString &line) { m_pad.addLine(line); }); });
+        guarded([&] { m_notebooks.load(treeInfo.id, programFolder(), padLine); });
+}
+
+bool Frame::isVeryFirstStart() const
+{
+    if (QFile::exists(iniPath()))
+        return false;
+    for (const TreeSpec &treeInfo : TreeSpec::all()) {
+        if (QFile::exists(NotebookSet::filePath(programFolder(), treeInfo.id)))
+            return false;
+    }
+    return true;
 }
 
 void Frame::saveNotebooks()

@@ -125,7 +125,9 @@ private:
     void preparePad();
     void saveMessagePad();
     QString padPath() const { return programFolder() + QStringLiteral("msgpad.txt"); }
-    void loadNotebooks();
+    void loadNotebooks(bool firstStart);
+    // No settings file and no notebook file yet: the program's very first start here.
+    bool isVeryFirstStart() const;
     void saveNotebooks();
     QString shutdownLogPath() const;
     void writeShutdownErrors(const QStringList &errors);

@@ -26,7 +26,7 @@ enum class BulkCommand { DeleteDayTasks, DeleteDoneDayTasks, DeleteDoneBefore, D
 std::optional<QDate> bulkDay(TaskStore &store, const TaskContext &context, BulkCommand command);
 
 // The question asked before the command, in the interface language (0 English, 1 Russian,
-// 2 Macedonian, which uses the Russian texts; any other value English), the day written as
+// 2 Macedonian, which uses the Russian texts; any other value an empty text), the day written as
 // "dd.mm.yy". ShiftMutedFrom asks nothing: its text is empty.
 QString bulkConfirmation(BulkCommand command, int language, const QDate &day);
 

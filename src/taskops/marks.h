@@ -12,7 +12,7 @@ class TaskStore;
 // need the task list open.
 
 // The weekday abbreviation of day in the interface language: 0 English ("Mo", "Tu", ...),
-// 1 Russian and 2 Macedonian ("Пн", "Вт", ...); any other language reads as English.
+// 1 Russian and 2 Macedonian ("Пн", "Вт", ...); any other language has none (empty).
 QString weekdayAbbreviation(const QDate &day, int language);
 
 // The day mark of the ActiveRange start, when that day has none (a type-5 row at 00:00 that
