@@ -36,6 +36,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -46,6 +47,15 @@ namespace {
 
 // A main window over a program folder of its own, created as at start-up. Its sounds are
 // recorded; the files named in soundFiles exist in Sounds/ (a missing one plays nothing).
+// The language files of the build, as the program folder has them beside the program.
+void copyLanguageFiles(const QString &folder)
+{
+    const QDir built(QFileInfo(QStringLiteral(VEX_PROGRAM_EXE)).absolutePath() + QStringLiteral("/Lang"));
+    QDir(folder).mkpath(QStringLiteral("Lang"));
+    for (const QString &file : built.entryList(QDir::Files))
+        QFile::copy(built.filePath(file), folder + QStringLiteral("/Lang/") + file);
+}
+
 struct WindowFixture
 {
     explicit WindowFixture(const QStringList &soundFiles = {})
@@ -62,6 +72,7 @@ struct WindowFixture
 
     static Platform platformRecordingSound(const QTemporaryDir &dir, const QStringList &soundFiles)
     {
+        copyLanguageFiles(dir.path());
         QDir(dir.path()).mkpath(QStringLiteral("Sounds"));
         for (const QString &file : soundFiles)
             QFile(dir.path() + QStringLiteral("/Sounds/") + file).open(QIODevice::WriteOnly);
@@ -108,6 +119,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.path() + QLatin1Char('/');
         FakeClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 41)));
+        copyLanguageFiles(folder);
         {
             Platform platform = makeDummyPlatform();
             MainWindow window(folder, clock, platform);
@@ -311,8 +323,7 @@ private slots:
         QCOMPARE(list.text(TaskField::Time), QStringLiteral("06:05"));
     }
 
-    // The grid's context menu holds the same actions as the menus; Clone waits for the task
-    // clipboard.
+    // The grid's context menu holds the same actions as the menus.
     void gridContextMenu()
     {
         WindowFixture f;
@@ -322,7 +333,7 @@ private slots:
         for (QAction *item : menu->actions())
             names << item->objectName();
         QCOMPARE(names, (QStringList{"Insert1", "Mute1", "Terminate1", "DeleteTask1", "mClone"}));
-        QVERIFY(!menu->actions().last()->isEnabled());
+        QVERIFY(menu->actions().last()->isEnabled());
         QCOMPARE(f.window.grid()->contextMenuPolicy(), Qt::CustomContextMenu);
         WhenModal properties([](QWidget &modal) { modal.close(); });
         menu->actions()[0]->trigger();
@@ -542,6 +553,46 @@ private slots:
         QVERIFY(box.seen);
         QVERIFY2(told.contains(QStringLiteral("lost.ini")), qPrintable(told));
         QVERIFY(!QFile::exists(f.folder() + QStringLiteral("Tasks/lost.ini")));
+    }
+
+    // The textboard is the day's log: what is written is in Logs/110326.log after closing
+    // and back at the next start that day; a log that cannot be written is told in a box,
+    // and closing still ends.
+    void textboardKeepsTheDayLog()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        FakeClock clock;
+        {
+            Platform platform = makeDummyPlatform();
+            MainWindow window(folder, clock, platform);
+            window.create();
+            auto *memo = window.findChild<QTextEdit *>(QStringLiteral("Memo1"));
+            QVERIFY(memo);
+            QTest::keyClicks(memo, QStringLiteral("Meeting notes: "));
+            memo->insertPlainText(QStringLiteral("Пётр")); // typed through the input method
+            window.frame().close();
+        }
+        QVERIFY(readFile(folder + QStringLiteral("Logs/110326.log")).startsWith("{\\rtf1"));
+        {
+            Platform platform = makeDummyPlatform();
+            MainWindow window(folder, clock, platform);
+            window.create();
+            auto *memo = window.findChild<QTextEdit *>(QStringLiteral("Memo1"));
+            QCOMPARE(memo->toPlainText(), QStringLiteral("Meeting notes: Пётр"));
+            QVERIFY(QDir(folder + QStringLiteral("Logs")).removeRecursively());
+            writeFile(folder + QStringLiteral("Logs"), "a file where the folder was");
+            QString told;
+            WhenModal box([&told](QWidget &modal) {
+                if (auto *message = qobject_cast<QMessageBox *>(&modal))
+                    told = message->text();
+                modal.close();
+            });
+            window.frame().close();
+            QVERIFY(box.seen);
+            QVERIFY2(told.contains(QStringLiteral("110326.log")), qPrintable(told));
+            QVERIFY(window.frame().isClosed());
+        }
     }
 
     void modelFollowsTheList()

@@ -231,8 +231,17 @@ void TestX11Hotkeys::typeAndWaitForTheMarker(X11HotkeyBackend &backend, QSignalS
     backend.registerHotkey(marker); // refused when already there, which is as good
     const qsizetype before = spy.size();
     other->type({XK_Control_L, XK_Shift_L, XK_F12});
-    QTRY_VERIFY_WITH_TIMEOUT(spy.size() > before, 5000);
-    QCOMPARE(spy.takeLast().at(0).value<QKeyCombination>(), marker);
+    // Presses typed earlier may still arrive first, on a busy machine: the marker is the
+    // first report of it after `before`, and whatever came before it stays in the spy.
+    const auto markerAt = [&spy, before]() -> qsizetype {
+        for (qsizetype i = before; i < spy.size(); ++i) {
+            if (spy.at(i).at(0).value<QKeyCombination>() == marker)
+                return i;
+        }
+        return -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(markerAt() >= 0, 5000);
+    spy.removeAt(markerAt());
 }
 
 void TestX11Hotkeys::toggle(xcb_keysym_t lockKey)
