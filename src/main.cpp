@@ -1,4 +1,5 @@
 #include "app/instancelock.h"
+#include "app/programfolder.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/terminationsignals.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -19,7 +21,9 @@ int main(int argc, char *argv[])
     // The main window may sit hidden in the tray; the program ends only by closing it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString executableFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString programFolder = programFolderFor(
+        executableFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 
     // Signals are heard from the start, also while a start-up message box is open.
     TerminationSignals signals_;
@@ -40,6 +44,7 @@ int main(int argc, char *argv[])
     SystemClock clock;
     Platform platform = makePlatform();
     MainWindow window(programFolder, clock, platform);
+    window.frame().setResourceFolder(executableFolder);
     QObject::connect(&signals_, &TerminationSignals::terminationRequested, &window,
                      &MainWindow::requestShutdown);
     window.create();

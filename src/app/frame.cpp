@@ -222,7 +222,7 @@ void Frame::playSound(const QString &file)
         return;
     // A missing file is the player's to ignore.
     try {
-        m_sound->play(programFolder() + QStringLiteral("Sounds/") + file);
+        m_sound->play(resourceFolder() + QStringLiteral("Sounds/") + file);
     } catch (const SoundError &e) {
         if (!m_soundErrorShown) {
             m_soundErrorShown = true;

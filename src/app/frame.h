@@ -40,6 +40,10 @@ public:
     ~Frame() override;
 
     const QString &programFolder() const { return m_settings.programFolder; }
+    // Where the files the program only reads are (Lang/, Sounds/, Help/): beside the
+    // executable; the program folder unless told otherwise.
+    const QString &resourceFolder() const { return m_resourceFolder.isEmpty() ? programFolder() : m_resourceFolder; }
+    void setResourceFolder(const QString &folder) { m_resourceFolder = folder; }
     QString iniPath() const { return m_settings.programFolder + QStringLiteral("vexilor.ini"); }
     Settings &settings() { return m_settings; }
     TaskStore &store() { return m_store; }
@@ -147,6 +151,7 @@ private:
     ReminderClock m_reminders;
     Steps m_steps;
 
+    QString m_resourceFolder;
     bool m_ticking = false;
     bool m_soundErrorShown = false;
 

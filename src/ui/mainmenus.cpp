@@ -197,7 +197,7 @@ void MainWindow::buildMenus()
     QAction *helpItem = addMenuAction(help, QStringLiteral("VexilorHelp1"), tr("Vexilor Help"));
     helpItem->setShortcut(QKeySequence(Qt::Key_F1));
     connect(helpItem, &QAction::triggered, this, [this] {
-        openWithShell(helpTarget(m_frame->programFolder(), m_frame->settings().iLanguage));
+        openWithShell(helpTarget(m_frame->resourceFolder(), m_frame->settings().iLanguage));
     });
     addMenuAction(help, QStringLiteral("mManual"), tr("Manual"))->setVisible(false);
     addMenuAction(help, QStringLiteral("ReadMe1"), tr("ReadMe"))->setVisible(false);

@@ -450,7 +450,7 @@ void MainWindow::applyLanguage(int iLanguage)
     for (QAction *item : m_languageGroup->actions())
         item->setChecked(item->data().toInt() == (iLanguage == 1 || iLanguage == 2 ? iLanguage : 0));
     // The captions, hints and column titles of the main window and the properties window.
-    loadLanguage(*this, nullptr, m_frame->programFolder(), iLanguage, m_model);
+    loadLanguage(*this, nullptr, m_frame->resourceFolder(), iLanguage, m_model);
 }
 
 void MainWindow::startTimer()

@@ -190,7 +190,7 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
 
     // Made on first use, the window takes the language in force then; the language loader
     // finds it by its object name when the language changes later.
-    loadTaskFormLanguage(*this, m_frame.programFolder(), m_frame.settings().iLanguage);
+    loadTaskFormLanguage(*this, m_frame.resourceFolder(), m_frame.settings().iLanguage);
 }
 
 void TaskPropsDialog::fillKeys(QComboBox *box, int table)
