@@ -1,10 +1,10 @@
 #include "taskops/doaction.h"
 
 #include "platform/shell.h"
+#include "platform/shellrequests.h"
 #include "store/refkey.h"
 #include "store/taskstore.h"
 
-#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
@@ -17,22 +17,11 @@ QString encoded(const QString &text, const QByteArray &keep = {})
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
-QString mailTarget(const QString &address)
-{
-    return QStringLiteral("mailto:") + encoded(address, QByteArrayLiteral("@"));
-}
-
 // A program is started only when the text names an executable file; anything else is a
 // document for the desktop's opener.
 bool runProgram(Shell &shell, const QString &target, const QString &comment, DoMode mode)
 {
-    const QFileInfo program(target);
-    if (!program.isFile() || !program.isExecutable()) {
-        shell.open(target);
-        return true;
-    }
-    const QStringList arguments = mode == DoMode::Command ? QProcess::splitCommand(comment) : QStringList();
-    shell.startProgram(program.absoluteFilePath(), arguments, program.absolutePath());
+    openOrStart(shell, target, mode == DoMode::Command ? QProcess::splitCommand(comment) : QStringList());
     return true;
 }
 
@@ -54,7 +43,7 @@ bool doTask(Shell &shell, const TaskRecord &task, const QString &searchPrefix, D
     }
     if (type == TypeKey::Email.trimmed()
         || (type == TypeKey::OutgoingEmail.trimmed() && mode == DoMode::Command)) {
-        shell.open(mailTarget(target));
+        shell.open(mailtoTarget(target));
         return true;
     }
     if (type == TypeKey::RunProgram.trimmed())

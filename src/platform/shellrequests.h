@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Shell;
+
+// What the program asks of the desktop's shell, in one place.
+
+// Opens target with the desktop's opener; when it names an executable file, starts it instead
+// with arguments, in workingDirectory (its own folder when that is empty). Nothing goes through
+// a command interpreter.
+void openOrStart(Shell &shell, const QString &target, const QStringList &arguments = {},
+                 const QString &workingDirectory = {});
+// "mailto:" and the address, percent-encoded (the '@' kept).
+QString mailtoTarget(const QString &address);
