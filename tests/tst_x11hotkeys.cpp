@@ -2,6 +2,13 @@
 // application on it and types through the XTest extension, as a user at the keyboard would.
 
 #include "platform/platform.h"
+#include "platformfakes.h"
+#include "fakes.h"
+#include "notebooks/hotkeyanswers.h"
+#include "notebooks/linknode.h"
+#include "notebooks/nodecommands.h"
+#include "notebooks/notebookset.h"
+#include "notebooks/phrasenode.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -184,6 +191,7 @@ private slots:
     void unregisterAllReleasesTheKeys();
     void aCombinationHeldElsewhereIsRefusedWithoutHarm();
     void grabsFollowTheKeyboardMapping();
+    void notebooksAnswerThroughTheRealKeyboard();
 
 private:
     // Types a combination nobody else registers, then waits for it: every press typed before
@@ -247,6 +255,40 @@ void TestX11Hotkeys::typeAndWaitForTheMarker(X11HotkeyBackend &backend, QSignalS
 void TestX11Hotkeys::toggle(xcb_keysym_t lockKey)
 {
     other->type({lockKey});
+}
+
+// The notebooks' path end to end: a link and a phrase carrying Ctrl+Alt+W are registered as
+// the program registers them, a press through the X server opens the link and puts the phrase
+// on the clipboard, and Ctrl+W does nothing.
+void TestX11Hotkeys::notebooksAnswerThroughTheRealKeyboard()
+{
+    NotebookSet notebooks;
+    auto *link = AddNodeTo(notebooks.tree(TreeId::Links), 0)->payloadAs<LinkNode>();
+    link->hotKey = QStringLiteral("Ctrl+Alt+W");
+    link->url = QStringLiteral("https://example.org/weather");
+    auto *phrase = AddNodeTo(notebooks.tree(TreeId::Phrases), 0)->payloadAs<PhraseNode>();
+    phrase->hotKey = QStringLiteral("Ctrl+Alt+W");
+    phrase->phrase = QStringLiteral("Kind regards");
+
+    auto backend = X11HotkeyBackend::forApplication();
+    QVERIFY(backend);
+    for (const QKeyCombination combination : notebookHotkeys(notebooks))
+        QVERIFY(backend->registerHotkey(combination));
+    RecordingShell shell;
+    RecordingClipboard clipboard;
+    clipboard.setText(QStringLiteral("before"));
+    RecordingPrompter prompter;
+    QSignalSpy spy(backend.get(), &HotkeyBackend::pressed);
+    connect(backend.get(), &HotkeyBackend::pressed, this, [&](QKeyCombination pressed) {
+        answerHotkey(notebooks, pressed, shell, clipboard, prompter);
+    });
+
+    other->type({XK_Control_L, XK_w});
+    other->type({XK_Control_L, XK_Alt_L, XK_w});
+    QTRY_COMPARE_WITH_TIMEOUT(shell.opened, QStringList{"https://example.org/weather"}, 5000);
+    QCOMPARE(clipboard.text(), QStringLiteral("Kind regards"));
+    typeAndWaitForTheMarker(*backend, spy);
+    QCOMPARE(spy.size(), 1); // Ctrl+W was never reported
 }
 
 void TestX11Hotkeys::registeredCombinationsAreReported_data()

@@ -2,6 +2,7 @@
 
 #include "app/inifile.h"
 #include "common/bgrcolor.h"
+#include "notebooks/hotkeyanswers.h"
 #include "notes/daylog.h"
 #include "platform/clock.h"
 #include "ui/commandpictures.h"
@@ -437,7 +438,28 @@ void MainWindow::loadDayLog()
     ::loadDayLog(*m_textboard->document(), dayLogPath());
 }
 
-void MainWindow::registerHotkeys() {}
+void MainWindow::registerHotkeys()
+{
+    HotkeyBackend *hotkeys = m_platform.hotkeys.get();
+    if (!hotkeys)
+        return;
+    const QString unavailable = hotkeys->unavailableReason();
+    if (!unavailable.isEmpty()) {
+        m_frame->pad().addLine(unavailable);
+        return;
+    }
+    // Refused combinations (held by another program) are left out without a word.
+    for (const QKeyCombination combination : notebookHotkeys(m_frame->notebooks()))
+        hotkeys->registerHotkey(combination);
+    connect(hotkeys, &HotkeyBackend::pressed, this, [this](QKeyCombination combination) {
+        if (!m_platform.shell || !m_platform.clipboard)
+            return;
+        m_frame->guarded([&] {
+            answerHotkey(m_frame->notebooks(), combination, *m_platform.shell, *m_platform.clipboard,
+                         m_frame->prompter());
+        });
+    });
+}
 
 void MainWindow::showBottomPanel(bool visible)
 {
