@@ -18,6 +18,9 @@ PACKAGES=(
   # Fuzz targets: clang and libFuzzer (clang does not pull libFuzzer in by itself), and xxd
   # for the seed files. The sanitizer build uses the runtime libraries that come with g++.
   clang libclang-rt-14-dev xxd
+  # Installing: desktop-file-validate checks the menu entry; cpack -G DEB finds the package's
+  # dependencies with dpkg-shlibdeps (dpkg-dev), which reads the executable through file.
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()
