@@ -293,6 +293,23 @@ private slots:
         QVERIFY(f.prompter.errors.isEmpty());
     }
 
+    // The very first start greets with the way to the guide, not with seven missing files;
+    // a notebook that goes missing later is still told.
+    void veryFirstStartGreets()
+    {
+        FrameFixture f;
+        auto frame = f.start();
+        const QStringList first = frame->pad().lines();
+        QCOMPARE(first.filter(QStringLiteral("Welcome to VexilorPro")).size(), 1);
+        QVERIFY2(first.filter(QStringLiteral("not found")).isEmpty(), qPrintable(first.join(QLatin1Char('|'))));
+        frame->close();
+        QVERIFY(QFile::remove(NotebookSet::filePath(f.folder, TreeId::Phrases)));
+        frame = f.start();
+        const QStringList second = frame->pad().lines();
+        QCOMPARE(second.filter(QStringLiteral("not found")).size(), 1);
+        QCOMPARE(second.filter(QStringLiteral("Welcome to VexilorPro")).size(), 1); // the pad kept from the first start
+    }
+
     // Hand-edited values that had to be replaced are named in the message pad at start-up.
     void replacedSettingsAreToldInThePad()
     {

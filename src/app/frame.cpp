@@ -43,7 +43,10 @@ Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompte
       m_taskCommands(m_store), m_reminders(m_store, clock)
 {
     m_store.setProgramFolder(programFolder);
-    connect(&m_store, &TaskStore::notice, &m_pad, &MessagePad::addLine);
+    connect(&m_store, &TaskStore::notice, this, [this](const QString &line) {
+        if (!m_quietStart)
+            m_pad.addLine(line);
+    });
     connect(&m_store, &TaskStore::readFailed, this, [this](const QString &message) {
         m_pad.addLine(message);
         // NOTE: the list meets a damaged row while the grid paints it; the box waits for
@@ -140,7 +143,10 @@ void Frame::create()
                          "reminders, notebooks and hotkeys."));
 
     m_store.activeRange().set(today, addDays(1, today));
+    // On the very first start a new task file is no news.
+    m_quietStart = firstStart && !QFile::exists(m_store.databasePath());
     guarded([&] { m_store.openStore(); });
+    m_quietStart = false;
     m_view.showFirstNotebookPage();
 
     if (storeOpen()) {

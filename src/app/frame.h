@@ -153,6 +153,7 @@ private:
 
     QString m_resourceFolder;
     bool m_ticking = false;
+    bool m_quietStart = false; // the store's notices are not put into the pad
     bool m_soundErrorShown = false;
 
     bool m_firstShow = true;
