@@ -1,0 +1,208 @@
+#include "ui/calendarpage.h"
+
+#include "app/frame.h"
+#include "app/guard.h"
+#include "notebooks/calendarnode.h"
+#include "notebooks/nodecommands.h"
+#include "notebooks/treespec.h"
+#include "platform/clock.h"
+#include "store/dmydate.h"
+#include "ui/treeview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *labelled(QWidget *parent, const char *labelName, const QString &caption, QWidget *field)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *l = new QLabel(caption, box);
+    l->setObjectName(QString::fromLatin1(labelName));
+    l->setBuddy(field);
+    layout->addWidget(l);
+    layout->addWidget(field);
+    return box;
+}
+
+} // namespace
+
+CalendarEventDialog::CalendarEventDialog(const CalendarNode &event, const QDate &today, QWidget *parent)
+    : QDialog(parent), m_original(std::make_unique<CalendarNode>(event))
+{
+    setObjectName(QStringLiteral("CalendarPropForm"));
+    setWindowTitle(QStringLiteral("CalendarPropForm"));
+    auto *layout = new QVBoxLayout(this);
+
+    m_event = new QPlainTextEdit(event.event, this);
+    m_event->setObjectName(QStringLiteral("EventMemo"));
+    m_event->setTabChangesFocus(true);
+    m_event->setFixedHeight(60);
+    layout->addWidget(labelled(this, "EventLabel", tr("Event"), m_event));
+
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("TypeBox"));
+    m_type->addItems({tr("None"), tr("Group"), tr("Daily/Weekly"), tr("Monthly"), tr("Yearly"), tr("Once"),
+                      tr("Last month day"), tr("First month day")});
+    m_type->setCurrentIndex(event.type >= 0 && event.type < m_type->count() ? event.type : -1);
+    layout->addWidget(labelled(this, "TypeLabel", tr("Type"), m_type));
+
+    auto *days = new QHBoxLayout;
+    const char *names[7] = {"MonBox", "TueBox", "WedBox", "ThuBox", "FriBox", "SatBox", "SunBox"};
+    const QString captions[7] = {tr("Mon"), tr("Tue"), tr("Wed"), tr("Thu"), tr("Fri"), tr("Sat"), tr("Sun")};
+    for (int i = 0; i < 7; ++i) {
+        m_days[size_t(i)] = new QCheckBox(captions[i], this);
+        m_days[size_t(i)]->setObjectName(QString::fromLatin1(names[i]));
+        m_days[size_t(i)]->setChecked(event.weekdays & (1u << i));
+        days->addWidget(m_days[size_t(i)]);
+    }
+    days->addStretch();
+    layout->addLayout(days);
+
+    auto *when = new QHBoxLayout;
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("EventDatePicker"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    QDate shown = today;
+    if (!event.eventDate.isEmpty()) {
+        const QDate stored = DmyDate::fromText(event.eventDate);
+        if (stored.isValid())
+            shown = stored;
+        else
+            m_dateWasBad = true;
+    }
+    m_date->setDate(shown);
+    m_time = new QLineEdit(event.eventTime, this);
+    m_time->setObjectName(QStringLiteral("TimeEdit"));
+    when->addWidget(labelled(this, "EventDateLabel", tr("Event Date"), m_date));
+    when->addWidget(labelled(this, "TimeLabel", tr("Time"), m_time));
+    layout->addLayout(when);
+
+    m_note = new QPlainTextEdit(event.note, this);
+    m_note->setObjectName(QStringLiteral("NoteMemo"));
+    m_note->setTabChangesFocus(true);
+    m_note->setFixedHeight(60);
+    layout->addWidget(labelled(this, "NoteLabel", tr("Note"), m_note));
+
+    auto *ok = new QPushButton(tr("Ok"), this);
+    ok->setObjectName(QStringLiteral("OkBtn"));
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto *okRow = new QHBoxLayout;
+    okRow->addStretch();
+    okRow->addWidget(ok);
+    layout->addLayout(okRow);
+}
+
+std::unique_ptr<CalendarNode> CalendarEventDialog::payload() const
+{
+    auto event = std::make_unique<CalendarNode>(*m_original);
+    event->event = m_event->toPlainText();
+    event->note = m_note->toPlainText();
+    event->eventDate = DmyDate::toText(m_date->date());
+    event->eventTime = m_time->text();
+    // Bit 7 is not a weekday: it stays as it was.
+    quint8 weekdays = quint8(m_original->weekdays & 0x80u);
+    for (int i = 0; i < 7; ++i) {
+        if (m_days[size_t(i)]->isChecked())
+            weekdays = quint8(weekdays | (1u << i));
+    }
+    event->weekdays = weekdays;
+    event->type = m_type->currentIndex();
+    return event;
+}
+
+CalendarPage::CalendarPage(Frame &frame, TreeView *view, const Clock &clock, SystemClipboard *clipboard,
+                           Prompter &prompter, QWidget *owner)
+    : QObject(owner), m_frame(frame), m_view(view), m_clock(clock), m_clipboard(clipboard), m_prompter(prompter),
+      m_owner(owner)
+{
+    auto make = [this](const char *name, const QString &caption) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    newRoot = make("NewRootEvent1", tr("New Root Event"));
+    newChild = make("NewChildEvent1", tr("New Child Event"));
+    insertBefore = make("InsertBeforeEvent1", tr("Insert Before Event"));
+    insertAfter = make("InsertAfterEvent1", tr("Insert After Event"));
+    cut = make("CutEvent1", tr("Cut Event"));
+    copy = make("CopyEvent1", tr("Copy Event"));
+    paste = make("PasteEvent1", tr("Paste Event"));
+    del = make("DeleteEvent1", tr("Delete Event"));
+
+    connect(newRoot, &QAction::triggered, this, [this] { addAndEdit(0); });
+    connect(newChild, &QAction::triggered, this, [this] { addAndEdit(3); });
+    connect(insertBefore, &QAction::triggered, this, [this] { addAndEdit(1); });
+    connect(insertAfter, &QAction::triggered, this, [this] { addAndEdit(2); });
+    connect(cut, &QAction::triggered, this, [this] {
+        if (m_clipboard)
+            runGuarded(m_prompter, [this] { CutNode(tree(), *m_clipboard); });
+    });
+    connect(copy, &QAction::triggered, this, [this] {
+        if (m_clipboard)
+            runGuarded(m_prompter, [this] { CopyNode(tree(), *m_clipboard); });
+    });
+    connect(paste, &QAction::triggered, this, [this] {
+        if (m_clipboard)
+            runGuarded(m_prompter, [this] { PasteNode(tree(), *m_clipboard); });
+    });
+    connect(del, &QAction::triggered, this, [this] { runGuarded(m_prompter, [this] { DelNode(tree()); }); });
+
+    if (m_view) {
+        connect(m_view, &TreeView::propertiesRequested, this, [this](NodeTree *t, TreeNode *node) {
+            if (t == &tree())
+                CalendarProps(node);
+        });
+    }
+}
+
+CalendarPage::~CalendarPage() = default;
+
+NodeTree &CalendarPage::tree() const
+{
+    return m_view ? m_view->tree() : m_frame.notebooks().tree(TreeId::Calendar);
+}
+
+void CalendarPage::fillMenu(QMenu *menu)
+{
+    menu->addActions({newRoot, newChild, insertBefore, insertAfter});
+    menu->addSeparator();
+    menu->addActions({cut, copy, paste, del});
+}
+
+void CalendarPage::addAndEdit(int mode)
+{
+    TreeNode *node = nullptr;
+    if (!runGuarded(m_prompter, [&] { node = AddNodeTo(tree(), mode); }) || !node)
+        return;
+    CalendarProps(node);
+}
+
+bool CalendarPage::CalendarProps(TreeNode *node)
+{
+    NodeTree &t = tree();
+    const auto *event = node ? node->payloadAs<CalendarNode>() : nullptr;
+    if (!event || !t.contains(node))
+        return false;
+    CalendarEventDialog dialog(*event, m_clock.today(), m_owner);
+    if (dialog.dateWasBad()) {
+        emit padLine(tr("The event \"%1\" has the date \"%2\", which is not a date; its dialog shows today.")
+                         .arg(event->event.section(u'\n', 0, 0), event->eventDate));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return runGuarded(m_prompter, [&] { setNodePayload(t, node, dialog.payload()); });
+}

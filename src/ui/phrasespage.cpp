@@ -1,0 +1,208 @@
+#include "ui/phrasespage.h"
+
+#include "app/frame.h"
+#include "app/guard.h"
+#include "notebooks/nodecommands.h"
+#include "notebooks/phraseactions.h"
+#include "notebooks/phrasenode.h"
+#include "notebooks/treespec.h"
+#include "ui/treeview.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *labelled(QWidget *parent, const char *labelName, const QString &caption, QWidget *field)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *l = new QLabel(caption, box);
+    l->setObjectName(QString::fromLatin1(labelName));
+    l->setBuddy(field);
+    layout->addWidget(l);
+    layout->addWidget(field);
+    return box;
+}
+
+// Restores the cursor however the work ends.
+struct BusyCursor
+{
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
+
+PhraseDialog::PhraseDialog(const PhraseNode &phrase, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PhraseForm"));
+    setWindowTitle(QStringLiteral("PhraseForm"));
+    auto *layout = new QVBoxLayout(this);
+
+    m_name = new QLineEdit(phrase.name, this);
+    m_name->setObjectName(QStringLiteral("NameEdit"));
+    layout->addWidget(labelled(this, "NameLabel", tr("Name"), m_name));
+
+    m_phrase = new QPlainTextEdit(phrase.phrase, this);
+    m_phrase->setObjectName(QStringLiteral("PhraseMemo"));
+    m_phrase->setTabChangesFocus(true);
+    layout->addWidget(labelled(this, "PhraseLabel", tr("Phrase"), m_phrase));
+
+    m_hotKey = new QLineEdit(phrase.hotKey, this);
+    m_hotKey->setObjectName(QStringLiteral("HotKeyEdit"));
+    layout->addWidget(labelled(this, "HotKeyLabel", tr("HotKey"), m_hotKey));
+
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("TypeBox"));
+    m_type->addItems({tr("Phrase"), tr("Group"), tr("Element")});
+    m_type->setCurrentIndex(phrase.type == 1 || phrase.type == 2 ? phrase.type : 0);
+    layout->addWidget(labelled(this, "TypeLabel", tr("Type"), m_type));
+
+    m_note = new QPlainTextEdit(phrase.note, this);
+    m_note->setObjectName(QStringLiteral("NoteMemo"));
+    m_note->setTabChangesFocus(true);
+    m_note->setFixedHeight(60);
+    layout->addWidget(labelled(this, "NoteLabel", tr("Note"), m_note));
+
+    auto *ok = new QPushButton(tr("Ok"), this);
+    ok->setObjectName(QStringLiteral("OkBtn"));
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto *okRow = new QHBoxLayout;
+    okRow->addStretch();
+    okRow->addWidget(ok);
+    layout->addLayout(okRow);
+}
+
+std::unique_ptr<PhraseNode> PhraseDialog::payload() const
+{
+    auto phrase = std::make_unique<PhraseNode>();
+    phrase->name = m_name->text();
+    phrase->phrase = m_phrase->toPlainText();
+    phrase->hotKey = m_hotKey->text();
+    phrase->type = m_type->currentIndex();
+    phrase->note = m_note->toPlainText();
+    return phrase;
+}
+
+void PhraseDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QScreen *s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    m_name->setFocus();
+}
+
+PhrasesPage::PhrasesPage(Frame &frame, TreeView *view, Shell *shell, SystemClipboard *clipboard, Prompter &prompter,
+                         QWidget *owner)
+    : QObject(owner), m_frame(frame), m_view(view), m_shell(shell), m_clipboard(clipboard), m_prompter(prompter),
+      m_owner(owner)
+{
+    auto make = [this](const char *name, const QString &caption) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    newRoot = make("NewRootPhrase1", tr("New Root Phrase"));
+    newChild = make("NewChildPhrase1", tr("New Child Phrase"));
+    insertBefore = make("InsertPhraseBefore1", tr("Insert Phrase Before"));
+    insertAfter = make("InsertPhraseAfter1", tr("Insert Phrase After"));
+    cut = make("CutPhrase1", tr("Cut Phrase"));
+    copy = make("CopyPhrase1", tr("Copy Phrase"));
+    paste = make("PastePhrase1", tr("Paste Phrase"));
+    del = make("DeletePhrase1", tr("Delete Phrase"));
+    toClipboard = make("PutPhrasesToClipboard_mp", tr("Put Phrases To Clipboard"));
+    toEmail = make("GenerateEmailFromPhrases_mp", tr("Generate Email From Phrases"));
+    save = make("SavePhrases1", tr("Save Phrases"));
+
+    connect(newRoot, &QAction::triggered, this, [this] { addAndEdit(0); });
+    connect(newChild, &QAction::triggered, this, [this] { addAndEdit(3); });
+    connect(insertBefore, &QAction::triggered, this, [this] { addAndEdit(1); });
+    connect(insertAfter, &QAction::triggered, this, [this] { addAndEdit(2); });
+    connect(cut, &QAction::triggered, this, [this] {
+        if (m_clipboard)
+            runGuarded(m_prompter, [this] { CutNode(tree(), *m_clipboard); });
+    });
+    connect(copy, &QAction::triggered, this, [this] {
+        if (m_clipboard)
+            runGuarded(m_prompter, [this] { CopyNode(tree(), *m_clipboard); });
+    });
+    connect(paste, &QAction::triggered, this, [this] {
+        if (m_clipboard)
+            runGuarded(m_prompter, [this] { PasteNode(tree(), *m_clipboard); });
+    });
+    connect(del, &QAction::triggered, this, [this] { runGuarded(m_prompter, [this] { DelNode(tree()); }); });
+    connect(toClipboard, &QAction::triggered, this, [this] {
+        if (m_clipboard)
+            PutPhrasesToClipboard(tree(), *m_clipboard);
+    });
+    connect(toEmail, &QAction::triggered, this, [this] {
+        if (m_shell)
+            GenerateEmailFromPhrases(tree(), *m_shell);
+    });
+    connect(save, &QAction::triggered, this, &PhrasesPage::savePhrases);
+
+    if (m_view) {
+        connect(m_view, &TreeView::propertiesRequested, this, [this](NodeTree *t, TreeNode *node) {
+            if (t == &tree())
+                PhraseProps(node);
+        });
+    }
+}
+
+PhrasesPage::~PhrasesPage() = default;
+
+NodeTree &PhrasesPage::tree() const
+{
+    return m_view ? m_view->tree() : m_frame.notebooks().tree(TreeId::Phrases);
+}
+
+void PhrasesPage::fillMenu(QMenu *menu)
+{
+    menu->addActions({newRoot, newChild, insertBefore, insertAfter});
+    menu->addSeparator();
+    menu->addActions({cut, copy, paste, del});
+    menu->addSeparator();
+    menu->addActions({toClipboard, toEmail, save});
+}
+
+void PhrasesPage::addAndEdit(int mode)
+{
+    TreeNode *node = nullptr;
+    if (!runGuarded(m_prompter, [&] { node = AddNodeTo(tree(), mode); }) || !node)
+        return;
+    PhraseProps(node);
+}
+
+bool PhrasesPage::PhraseProps(TreeNode *node)
+{
+    NodeTree &t = tree();
+    const auto *phrase = node ? node->payloadAs<PhraseNode>() : nullptr;
+    if (!phrase || !t.contains(node))
+        return false;
+    PhraseDialog dialog(*phrase, m_owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return runGuarded(m_prompter, [&] { setNodePayload(t, node, dialog.payload()); });
+}
+
+void PhrasesPage::savePhrases()
+{
+    BusyCursor busy;
+    runGuarded(m_prompter, [this] {
+        SavePhrases(m_frame.notebooks(), m_frame.programFolder(), [this](const QString &line) { emit padLine(line); });
+    });
+}
