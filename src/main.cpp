@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VexilorPro"));
     QApplication::setApplicationDisplayName(QStringLiteral("VexilorPro"));
+    // Docks and Wayland match the window to its menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vexilorpro"));
     // The main window may sit hidden in the tray; the program ends only by closing it.
     QApplication::setQuitOnLastWindowClosed(false);
 
