@@ -1,23 +1,592 @@
 #include "ui/treeimages.h"
 
-#include "notebooks/notebookkind.h"
-#include "ui/glyphicon.h"
+#include "ui/commandpictures.h"
 
 #include <QColor>
-#include <QStringList>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QtMath>
+
+#include <initializer_list>
+
+// The pictures of the notebook trees, drawn with vector shapes in a 16 x 16 design box and made
+// at 1x and 2x. Goal states and priorities are the pictures of the matching task buttons, so a
+// goal and a task in the same state look alike. Outlines are one pixel of the picture
+// (`Canvas::px`); at 16 x 16 the shapes sit on half units so the outlines fall on whole pixels.
 
 namespace {
 
-struct Picture {
-    const char *glyph;
-    QRgb tile;
+struct Canvas {
+    QPainter &p;
+    qreal px; // one pixel of the picture, in design units
 };
 
-QList<QIcon> draw(std::initializer_list<Picture> pictures)
+using Draw = void (*)(Canvas &);
+
+// ---- Palette ---------------------------------------------------------------------------
+
+const QColor kInk(0x26, 0x32, 0x38);
+const QColor kPaper(0xff, 0xff, 0xff);
+const QColor kRed(0xe5, 0x39, 0x35);
+const QColor kOrange(0xfb, 0x8c, 0x00);
+const QColor kBlue(0x1e, 0x88, 0xe5);
+const QColor kSky(0x4f, 0xc3, 0xf7);
+const QColor kGreen(0x43, 0xa0, 0x47);
+const QColor kGrey(0xb0, 0xbe, 0xc5);
+const QColor kLineGrey(0x78, 0x90, 0x9c);
+const QColor kSkin(0xff, 0xcc, 0x80);
+const QColor kViolet(0x95, 0x75, 0xcd);
+const QColor kHair(0x6d, 0x4c, 0x41);
+
+// ---- Helpers -----------------------------------------------------------------------------
+
+QPen ink(const Canvas &c, qreal width = 1.0, const QColor &colour = kInk)
+{
+    QPen pen(colour, width * c.px);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+// A filled shape with the dark outline.
+void shape(Canvas &c, const QPainterPath &path, const QColor &fill)
+{
+    c.p.setPen(ink(c));
+    c.p.setBrush(fill);
+    c.p.drawPath(path);
+}
+
+void rect(Canvas &c, const QRectF &r, const QColor &fill, qreal radius = 0)
+{
+    QPainterPath path;
+    if (radius > 0)
+        path.addRoundedRect(r, radius, radius);
+    else
+        path.addRect(r);
+    shape(c, path, fill);
+}
+
+void disc(Canvas &c, QPointF centre, qreal radius, const QColor &fill)
+{
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    shape(c, path, fill);
+}
+
+// A filled area without outline (cells, panes).
+void patch(Canvas &c, const QRectF &r, const QColor &fill)
+{
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(fill);
+    c.p.drawRect(r);
+}
+
+// A thin line, `width` pixels wide.
+void line(Canvas &c, QPointF a, QPointF b, qreal width = 1.0, const QColor &colour = kInk)
+{
+    c.p.setPen(ink(c, width, colour));
+    c.p.drawLine(a, b);
+}
+
+// A bold stroke in a colour with the dark outline around it.
+void bold(Canvas &c, const QPainterPath &path, const QColor &colour, qreal width)
+{
+    c.p.setBrush(Qt::NoBrush);
+    QPen outer(kInk, width + 2 * c.px);
+    outer.setCapStyle(Qt::RoundCap);
+    outer.setJoinStyle(Qt::RoundJoin);
+    c.p.setPen(outer);
+    c.p.drawPath(path);
+    QPen inner(colour, width);
+    inner.setCapStyle(Qt::RoundCap);
+    inner.setJoinStyle(Qt::RoundJoin);
+    c.p.setPen(inner);
+    c.p.drawPath(path);
+}
+
+// Text lines across an area, one every `step` units, the last one shorter.
+void textLines(Canvas &c, qreal left, qreal right, qreal top, int count, qreal step = 2.0,
+               const QColor &colour = kLineGrey)
+{
+    for (int i = 0; i < count; ++i) {
+        const qreal end = i == count - 1 && count > 1 ? left + (right - left) * 0.6 : right;
+        line(c, QPointF(left, top + i * step), QPointF(end, top + i * step), 1.0, colour);
+    }
+}
+
+// A sheet of paper with its top right corner folded.
+void sheet(Canvas &c, const QRectF &r, const QColor &fill = kPaper, qreal fold = 3.0)
+{
+    QPainterPath page;
+    page.moveTo(r.topLeft());
+    page.lineTo(r.right() - fold, r.top());
+    page.lineTo(r.right(), r.top() + fold);
+    page.lineTo(r.bottomRight());
+    page.lineTo(r.bottomLeft());
+    page.closeSubpath();
+    shape(c, page, fill);
+    QPainterPath corner;
+    corner.moveTo(r.right() - fold, r.top());
+    corner.lineTo(r.right() - fold, r.top() + fold);
+    corner.lineTo(r.right(), r.top() + fold);
+    corner.closeSubpath();
+    shape(c, corner, fill.darker(125));
+}
+
+// A person: a head over rounded shoulders.
+void person(Canvas &c, QPointF head, qreal r, const QColor &clothes)
+{
+    const qreal w = r * 4.2;
+    const qreal top = head.y() + r * 1.15;
+    const qreal bottom = head.y() + r * 4.2;
+    QPainterPath body;
+    body.moveTo(head.x() - w / 2, bottom);
+    body.lineTo(head.x() - w / 2, top + w / 3);
+    body.quadTo(head.x() - w / 2, top, head.x(), top);
+    body.quadTo(head.x() + w / 2, top, head.x() + w / 2, top + w / 3);
+    body.lineTo(head.x() + w / 2, bottom);
+    body.closeSubpath();
+    shape(c, body, clothes);
+    disc(c, head, r, kSkin);
+}
+
+// Short hair: a cap over the top of a head drawn by `person`.
+void shortHair(Canvas &c, QPointF head, qreal r)
+{
+    QPainterPath cap;
+    cap.moveTo(head.x() - r, head.y() + 0.2);
+    cap.arcTo(QRectF(head.x() - r, head.y() - r, 2 * r, 2 * r), 180, -180);
+    cap.quadTo(head.x(), head.y() - r * 0.9, head.x() - r, head.y() + 0.2);
+    shape(c, cap, kHair);
+}
+
+// A target of `bands` alternating coloured and white rings; only the rim is outlined, so that
+// the rings stay apart at the smallest size.
+void target(Canvas &c, QPointF centre, qreal r, int rings, const QColor &colour)
+{
+    disc(c, centre, r, colour);
+    c.p.setPen(Qt::NoPen);
+    const int bands = 2 * rings;
+    for (int i = 1; i < bands; ++i) {
+        c.p.setBrush(i % 2 == 0 ? colour : kPaper);
+        const qreal ri = (r - 0.5 * c.px) * (bands - i) / bands;
+        c.p.drawEllipse(centre, ri, ri);
+    }
+}
+
+// The page of a wall calendar: a coloured header with two rings. Returns the page's body.
+QRectF calendarPage(Canvas &c, const QRectF &r, const QColor &header)
+{
+    rect(c, r, kPaper, 1.0);
+    QPainterPath top;
+    top.addRoundedRect(QRectF(r.left(), r.top(), r.width(), r.height() * 0.3), 1.0, 1.0);
+    shape(c, top, header);
+    for (qreal x : {r.left() + r.width() * 0.28, r.right() - r.width() * 0.28})
+        line(c, QPointF(x, r.top() - 1.3), QPointF(x, r.top() + 1.3), 1.6);
+    return QRectF(r.left(), r.top() + r.height() * 0.3, r.width(), r.height() * 0.7);
+}
+
+// A month of two rows of three day cells on a calendar page, one of them marked. The cells sit
+// on whole pixels so that they stay apart at 16 x 16.
+void monthPage(Canvas &c, const QColor &header, int markedCell)
+{
+    calendarPage(c, QRectF(1.5, 2.5, 13, 12.5), header);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            patch(c, QRectF(3.0 + col * 4, 8.0 + row * 3, 2, 2),
+                  row * 3 + col == markedCell ? kRed : kGrey);
+}
+
+// A bold text, centred at a point.
+void label(Canvas &c, const QString &text, QPointF centre, int pixelSize, const QColor &colour)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    QPainterPath glyph;
+    glyph.addText(0, 0, font, text);
+    glyph.translate(centre - glyph.boundingRect().center());
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(colour);
+    c.p.drawPath(glyph);
+}
+
+// ---- Shared by every tree ------------------------------------------------------------------
+
+// "None": a small grey dot, so that a node without a type still lines up with the others.
+void drawNone(Canvas &c) { disc(c, QPointF(8, 8), 3.0, kGrey); }
+
+// "Group": a small hierarchy, one box over two.
+void drawGroup(Canvas &c)
+{
+    line(c, QPointF(8.0, 5.5), QPointF(8.0, 8.0));
+    line(c, QPointF(4.0, 8.0), QPointF(12.0, 8.0));
+    line(c, QPointF(4.0, 8.0), QPointF(4.0, 10.5));
+    line(c, QPointF(12.0, 8.0), QPointF(12.0, 10.5));
+    rect(c, QRectF(3.5, 0.5, 9, 5), kViolet, 0.8);
+    rect(c, QRectF(0.5, 10.5, 7, 5), kViolet.lighter(130), 0.8);
+    rect(c, QRectF(8.5, 10.5, 7, 5), kViolet.lighter(130), 0.8);
+}
+
+// ---- Goal types ------------------------------------------------------------------------------
+
+void drawMainGoal(Canvas &c)
+{
+    target(c, QPointF(7.5, 8.5), 7.0, 3, kRed);
+    QPainterPath shaft;
+    shaft.moveTo(7.5, 8.5);
+    shaft.lineTo(13.5, 2.5);
+    bold(c, shaft, QColor(0xa1, 0x88, 0x7f), 1.0);
+    QPainterPath feather;
+    feather.addPolygon(QPolygonF{{13.0, 3.0}, {13.0, 0.5}, {15.5, 0.5}, {15.5, 3.0}});
+    feather.closeSubpath();
+    shape(c, feather, kBlue);
+}
+
+void drawMidGoal(Canvas &c) { target(c, QPointF(8, 8), 6.0, 2, kOrange); }
+
+void drawSubGoal(Canvas &c) { target(c, QPointF(8, 8), 4.5, 1, QColor(0xec, 0x40, 0x7a)); }
+
+void drawObstacle(Canvas &c)
+{
+    // A brick wall.
+    const QRectF wall(0.5, 2.5, 15, 11);
+    rect(c, wall, QColor(0xd8, 0x43, 0x15));
+    const QColor mortar(0xff, 0xe0, 0xb2);
+    const qreal rowHeight = wall.height() / 3;
+    for (int row = 1; row < 3; ++row) {
+        const qreal y = wall.top() + row * rowHeight;
+        line(c, QPointF(wall.left() + 0.6, y), QPointF(wall.right() - 0.6, y), 1.0, mortar);
+    }
+    for (int row = 0; row < 3; ++row) {
+        const qreal top = wall.top() + row * rowHeight + 0.8;
+        const qreal bottom = wall.top() + (row + 1) * rowHeight - 0.8;
+        for (qreal x : row % 2 == 0 ? std::initializer_list<qreal>{5.5, 10.5}
+                                    : std::initializer_list<qreal>{3.0, 8.0, 13.0})
+            line(c, QPointF(x, top), QPointF(x, bottom), 1.0, mortar);
+    }
+}
+
+void drawToDo(Canvas &c)
+{
+    // A clipboard with a ticked box and an open one, each before a line.
+    rect(c, QRectF(1.5, 1.5, 13, 14), QColor(0xa1, 0x88, 0x7f), 1.0);
+    rect(c, QRectF(3.0, 3.5, 10, 10.5), kPaper);
+    rect(c, QRectF(5.5, 0.5, 5, 2.5), kGrey, 0.8);
+    rect(c, QRectF(4.5, 5.5, 3, 3), kPaper);
+    QPainterPath tick;
+    tick.moveTo(4.6, 6.4);
+    tick.lineTo(6.0, 7.8);
+    tick.lineTo(8.6, 4.2);
+    bold(c, tick, kGreen, 1.3);
+    line(c, QPointF(9.5, 7.0), QPointF(11.5, 7.0), 1.0, kBlue);
+    rect(c, QRectF(4.5, 10.5, 3, 2), kPaper);
+    line(c, QPointF(9.5, 11.5), QPointF(11.5, 11.5), 1.0, kBlue);
+}
+
+void drawNote(Canvas &c)
+{
+    // A sticky note with its bottom right corner curling up.
+    const QColor yellow(0xff, 0xee, 0x58);
+    QPainterPath note;
+    note.moveTo(1.5, 1.5);
+    note.lineTo(14.5, 1.5);
+    note.lineTo(14.5, 10.5);
+    note.lineTo(10.5, 14.5);
+    note.lineTo(1.5, 14.5);
+    note.closeSubpath();
+    shape(c, note, yellow);
+    QPainterPath curl;
+    curl.moveTo(14.5, 10.5);
+    curl.lineTo(10.5, 10.5);
+    curl.lineTo(10.5, 14.5);
+    curl.closeSubpath();
+    shape(c, curl, yellow.darker(125));
+    textLines(c, 3.5, 12.5, 4.5, 3, 2.5, QColor(0x8d, 0x6e, 0x63));
+}
+
+void drawReward(Canvas &c)
+{
+    // A trophy cup.
+    const QColor gold(0xff, 0xc1, 0x07);
+    QPainterPath handles;
+    handles.moveTo(4.0, 3.5);
+    handles.cubicTo(0.5, 3.5, 1.0, 8.0, 5.0, 8.0);
+    handles.moveTo(12.0, 3.5);
+    handles.cubicTo(15.5, 3.5, 15.0, 8.0, 11.0, 8.0);
+    bold(c, handles, gold, 1.2);
+    QPainterPath cup;
+    cup.moveTo(3.5, 1.5);
+    cup.lineTo(12.5, 1.5);
+    cup.cubicTo(12.5, 7.0, 10.5, 9.5, 8.0, 9.5);
+    cup.cubicTo(5.5, 9.5, 3.5, 7.0, 3.5, 1.5);
+    cup.closeSubpath();
+    shape(c, cup, gold);
+    rect(c, QRectF(7.0, 9.5, 2, 2.5), gold.darker(115));
+    rect(c, QRectF(4.5, 12.0, 7, 3), QColor(0x8d, 0x6e, 0x63), 0.6);
+}
+
+void drawObject(Canvas &c)
+{
+    // A closed cardboard box.
+    const QColor card(0xd7, 0xa8, 0x6e);
+    QPainterPath top;
+    top.addPolygon(QPolygonF{{1.5, 5.5}, {5.5, 1.5}, {14.5, 1.5}, {10.5, 5.5}});
+    top.closeSubpath();
+    shape(c, top, card.lighter(115));
+    QPainterPath side;
+    side.addPolygon(QPolygonF{{10.5, 5.5}, {14.5, 1.5}, {14.5, 10.5}, {10.5, 14.5}});
+    side.closeSubpath();
+    shape(c, side, card.darker(120));
+    rect(c, QRectF(1.5, 5.5, 9, 9), card);
+    line(c, QPointF(3.5, 3.5), QPointF(12.5, 3.5), 1.0, card.darker(160));
+    line(c, QPointF(6.0, 5.5), QPointF(6.0, 9.0), 1.2, card.darker(160));
+}
+
+void drawTechObject(Canvas &c)
+{
+    // A chip with three pins on each side.
+    for (qreal t : {5.0, 8.0, 11.0}) {
+        line(c, QPointF(1.0, t), QPointF(14.5, t), 1.2, kLineGrey);
+        line(c, QPointF(t, 1.0), QPointF(t, 14.5), 1.2, kLineGrey);
+    }
+    rect(c, QRectF(3.5, 3.5, 9, 9), QColor(0x37, 0x47, 0x4f), 0.8);
+    rect(c, QRectF(5.5, 5.5, 5, 5), QColor(0x26, 0xa6, 0x9a));
+}
+
+void drawHuman(Canvas &c)
+{
+    person(c, QPointF(8, 4.0), 2.7, kOrange);
+    shortHair(c, QPointF(8, 4.0), 2.7);
+}
+
+// ---- Goal states and priorities: none ------------------------------------------------------
+
+// No state: the "Prepare" disc with nothing done yet.
+void drawNoState(Canvas &c)
+{
+    c.p.setPen(ink(c, 1.0, kLineGrey));
+    c.p.setBrush(kPaper);
+    c.p.drawEllipse(QPointF(8, 8), 6.0, 6.0);
+}
+
+// No priority: a pale priority badge with a dash.
+void drawNoPriority(Canvas &c)
+{
+    disc(c, QPointF(8, 8), 6.0, QColor(0xec, 0xef, 0xf1));
+    line(c, QPointF(5.5, 8.0), QPointF(10.5, 8.0), 1.6, kLineGrey);
+}
+
+// ---- Link types ----------------------------------------------------------------------------
+
+void drawInternet(Canvas &c)
+{
+    disc(c, QPointF(8, 8), 7.0, kSky);
+    const QColor grid(0x01, 0x57, 0x9b);
+    c.p.setPen(ink(c, 1.0, grid));
+    c.p.setBrush(Qt::NoBrush);
+    c.p.drawEllipse(QPointF(8, 8), 3.0, 6.5);
+    c.p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+    c.p.drawLine(QPointF(2.8, 4.5), QPointF(13.2, 4.5));
+    c.p.drawLine(QPointF(2.8, 11.5), QPointF(13.2, 11.5));
+    c.p.setPen(ink(c));
+    c.p.drawEllipse(QPointF(8, 8), 7.0, 7.0);
+}
+
+void drawFolder(Canvas &c)
+{
+    const QColor yellow(0xff, 0xca, 0x28);
+    QPainterPath back;
+    back.moveTo(0.5, 13.5);
+    back.lineTo(0.5, 2.5);
+    back.lineTo(5.5, 2.5);
+    back.lineTo(7.0, 4.5);
+    back.lineTo(14.5, 4.5);
+    back.lineTo(14.5, 13.5);
+    back.closeSubpath();
+    shape(c, back, yellow.darker(115));
+    QPainterPath front;
+    front.moveTo(0.5, 13.5);
+    front.lineTo(2.5, 6.5);
+    front.lineTo(15.5, 6.5);
+    front.lineTo(14.5, 13.5);
+    front.closeSubpath();
+    shape(c, front, yellow);
+}
+
+void drawFile(Canvas &c)
+{
+    sheet(c, QRectF(2.5, 0.5, 11, 15), kPaper, 3.5);
+    textLines(c, 4.5, 11.5, 5.5, 4, 2.2);
+}
+
+void drawApplication(Canvas &c)
+{
+    rect(c, QRectF(0.5, 1.5, 15, 13), kPaper, 1.0);
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(0.5, 1.5, 15, 3.5), 1.0, 1.0);
+    shape(c, bar, kBlue);
+    QPainterPath play;
+    play.addPolygon(QPolygonF{{5.5, 6.8}, {11.5, 9.9}, {5.5, 13.0}});
+    play.closeSubpath();
+    shape(c, play, kGreen);
+}
+
+// ---- Contact types -------------------------------------------------------------------------
+
+void drawMan(Canvas &c)
+{
+    person(c, QPointF(8, 4.0), 2.7, kBlue);
+    shortHair(c, QPointF(8, 4.0), 2.7);
+}
+
+void drawWoman(Canvas &c)
+{
+    const QPointF head(8, 4.5);
+    QPainterPath hair;
+    hair.addRoundedRect(QRectF(head.x() - 3.8, head.y() - 3.8, 7.6, 9.0), 3.6, 3.6);
+    shape(c, hair, QColor(0xa1, 0x4a, 0x1e));
+    // A dress widening to the hem.
+    QPainterPath dress;
+    dress.moveTo(head.x() - 2.5, head.y() + 3.0);
+    dress.lineTo(head.x() + 2.5, head.y() + 3.0);
+    dress.lineTo(head.x() + 6.0, 15.0);
+    dress.lineTo(head.x() - 6.0, 15.0);
+    dress.closeSubpath();
+    shape(c, dress, QColor(0xec, 0x40, 0x7a));
+    disc(c, head, 2.6, kSkin);
+}
+
+void drawCompany(Canvas &c)
+{
+    const QColor wall(0x78, 0x90, 0x9c);
+    const QColor window(0xe1, 0xf5, 0xfe);
+    rect(c, QRectF(9.5, 6.5, 6, 9), wall.lighter(120));
+    rect(c, QRectF(1.5, 0.5, 9, 15), wall);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 2; ++col)
+            patch(c, QRectF(3.0 + col * 3.6, 2.2 + row * 3.0, 2.2, 1.8), window);
+    for (int row = 0; row < 2; ++row)
+        patch(c, QRectF(11.5, 8.2 + row * 3.0, 2.4, 1.8), window);
+}
+
+// ---- Calendar types -----------------------------------------------------------------------
+
+// Daily and weekly: a week of seven days, each of them marked.
+void drawDailyWeekly(Canvas &c)
+{
+    const QColor header(0x03, 0x9b, 0xe5);
+    const QRectF body = calendarPage(c, QRectF(0.5, 2.5, 15, 12.5), header);
+    for (int day = 0; day < 7; ++day)
+        patch(c, QRectF(body.left() + 1.2 + day * 1.85, body.top() + 2.0, 1.2, 4.5),
+              day < 5 ? header.darker(120) : kRed);
+}
+
+void drawMonthly(Canvas &c) { monthPage(c, kGreen, 1); }
+
+// Yearly: a pile of months.
+void drawYearly(Canvas &c)
+{
+    const QColor header(0xfb, 0x8c, 0x00);
+    calendarPage(c, QRectF(4.5, 1.5, 11, 10), header.lighter(130));
+    calendarPage(c, QRectF(0.5, 5.5, 11, 10), header);
+    patch(c, QRectF(4.0, 10.0, 4, 3), kRed);
+}
+
+void drawOnce(Canvas &c)
+{
+    const QRectF body = calendarPage(c, QRectF(1.5, 2.5, 13, 12.5), kRed);
+    label(c, QStringLiteral("1"), body.center() + QPointF(0, 0.2), 9, kInk);
+}
+
+void drawLastMonthDay(Canvas &c) { monthPage(c, QColor(0x00, 0x89, 0x7b), 5); }
+
+void drawFirstMonthDay(Canvas &c) { monthPage(c, QColor(0x7c, 0xb3, 0x42), 0); }
+
+// ---- Phrase types --------------------------------------------------------------------------
+
+void drawPhrase(Canvas &c)
+{
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(0.5, 1.5, 15, 10), 3.0, 3.0);
+    QPainterPath tail;
+    tail.addPolygon(QPolygonF{{3.5, 10.5}, {7.5, 10.5}, {2.5, 15.0}});
+    tail.closeSubpath();
+    shape(c, bubble.united(tail), QColor(0xe1, 0xbe, 0xe7));
+    textLines(c, 3.0, 13.0, 4.5, 3, 2.2, QColor(0x6a, 0x1b, 0x9a));
+}
+
+// Element: a puzzle piece, one part of a phrase.
+void drawElement(Canvas &c)
+{
+    QPainterPath piece;
+    piece.addRect(QRectF(1.5, 4.5, 10, 10));
+    QPainterPath knobs;
+    knobs.addEllipse(QPointF(6.5, 3.5), 2.3, 2.3);
+    knobs.addEllipse(QPointF(12.5, 9.5), 2.3, 2.3);
+    QPainterPath notch;
+    notch.addEllipse(QPointF(1.5, 9.5), 2.0, 2.0);
+    shape(c, piece.united(knobs).subtracted(notch).simplified(), QColor(0xab, 0x47, 0xbc));
+}
+
+// ---- Making the pictures -------------------------------------------------------------------
+
+QIcon picture(Draw draw)
+{
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pixmap(QSize(16, 16) * scale);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        Canvas canvas{p, 1.0};
+        draw(canvas);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QList<QIcon> pictures(std::initializer_list<Draw> draws)
 {
     QList<QIcon> icons;
-    for (const Picture &p : pictures)
-        icons << glyphIcon(QString::fromUtf8(p.glyph), QColor::fromRgba(p.tile));
+    for (Draw draw : draws)
+        icons << picture(draw);
+    return icons;
+}
+
+QIcon button(const char *objectName) { return commandPicture(objectName, QSize(16, 16)); }
+
+QList<QIcon> goalPictures()
+{
+    // 0..10 types, in the order of the type list.
+    QList<QIcon> icons = pictures({drawGroup, drawMainGoal, drawObstacle, drawToDo, drawNote,
+                                   drawReward, drawObject, drawTechObject, drawHuman, drawMidGoal,
+                                   drawSubGoal});
+    // 11..18 states: None, Prepare, AtWork, Mute, Delayed, Delegated, Done, Undone.
+    icons << picture(drawNoState);
+    for (const char *name : {"PrepareBtn", "AtWorkBtn", "MuteBtn", "DelayedBtn", "DelegatedBtn",
+                             "DoneBtn", "UndoneBtn"})
+        icons << button(name);
+    // 19..24 priorities: None, HiPrio, Prio#1, Prio#2, Prio#3, LowPrio. A goal's priority turns
+    // into the task priority of the same button (LowPrio into Q prio).
+    icons << picture(drawNoPriority);
+    for (const char *name : {"PrioHiBtn", "Prio1Btn", "Prio2Btn", "Prio3Btn", "PrioQBtn"})
+        icons << button(name);
+    return icons;
+}
+
+QList<QIcon> linkPictures()
+{
+    // None, Internet, Folder, File, Application, Group, Search.
+    QList<QIcon> icons =
+        pictures({drawNone, drawInternet, drawFolder, drawFile, drawApplication, drawGroup});
+    icons << button("FindBtn");
     return icons;
 }
 
@@ -25,29 +594,37 @@ QList<QIcon> draw(std::initializer_list<Picture> pictures)
 
 QList<QIcon> TreeImages::forKind(NotebookKind kind)
 {
+    // Pixmaps need the application object: without one there is nothing to draw with, and the
+    // lists are made on the first call after it exists.
+    if (!qGuiApp)
+        return {};
     switch (kind) {
-    case NotebookKind::Goal:
-        // 0..10 types, 11..18 states, 19..24 priorities.
-        return draw({
-            {"G", 0xff90a4ae}, {"M", 0xffe53935}, {"O", 0xff6d4c41}, {"T", 0xff1e88e5},
-            {"N", 0xfffdd835}, {"R", 0xff43a047}, {"Ob", 0xff8e24aa}, {"TO", 0xff00897b},
-            {"H", 0xfffb8c00}, {"Mi", 0xffef5350}, {"S", 0xffef9a9a},
-            {"\u2013", 0xffeeeeee}, {"P", 0xffffcc80}, {"W", 0xfff48fb1}, {"M", 0xffbdbdbd},
-            {"D", 0xffffe082}, {"Dg", 0xff80deea}, {"\u2713", 0xffa5d6a7}, {"\u2717", 0xffef9a9a},
-            {"\u2013", 0xfff5f5f5}, {"!!", 0xffef5350}, {"1", 0xffff8a65}, {"2", 0xffffb74d},
-            {"3", 0xfffff176}, {"L", 0xffb0bec5},
-        });
-    case NotebookKind::Link:
-        return draw({{"\u2013", 0xffeeeeee}, {"@", 0xff64b5f6}, {"F", 0xffffd54f}, {"f", 0xffbcaaa4},
-                     {"A", 0xff81c784}, {"G", 0xff9575cd}, {"?", 0xff4dd0e1}});
-    case NotebookKind::Contact:
-        return draw({{"\u2013", 0xffeeeeee}, {"\u2642", 0xff64b5f6}, {"\u2640", 0xfff48fb1},
-                     {"C", 0xffa1887f}, {"G", 0xff9575cd}});
-    case NotebookKind::Calendar:
-        return draw({{"\u2013", 0xffeeeeee}, {"G", 0xff9575cd}, {"W", 0xff4fc3f7}, {"M", 0xff81c784},
-                     {"Y", 0xffffb74d}, {"1", 0xffe57373}, {"L", 0xff4db6ac}, {"F", 0xffaed581}});
-    case NotebookKind::Phrase:
-        return draw({{"\u201c", 0xffba68c8}, {"G", 0xff9575cd}, {"e", 0xffce93d8}});
+    case NotebookKind::Goal: {
+        static const QList<QIcon> icons = goalPictures();
+        return icons;
+    }
+    case NotebookKind::Link: {
+        static const QList<QIcon> icons = linkPictures();
+        return icons;
+    }
+    case NotebookKind::Contact: {
+        // None, Man, Woman, Company, Group.
+        static const QList<QIcon> icons =
+            pictures({drawNone, drawMan, drawWoman, drawCompany, drawGroup});
+        return icons;
+    }
+    case NotebookKind::Calendar: {
+        // None, Group, Daily/Weekly, Monthly, Yearly, Once, Last month day, First month day.
+        static const QList<QIcon> icons =
+            pictures({drawNone, drawGroup, drawDailyWeekly, drawMonthly, drawYearly, drawOnce,
+                      drawLastMonthDay, drawFirstMonthDay});
+        return icons;
+    }
+    case NotebookKind::Phrase: {
+        // Phrase, Group, Element.
+        static const QList<QIcon> icons = pictures({drawPhrase, drawGroup, drawElement});
+        return icons;
+    }
     }
     return {};
 }
