@@ -9,7 +9,6 @@
 #include <array>
 #include <memory>
 
-
 class Clock;
 class Frame;
 class NodeTree;

@@ -9,7 +9,6 @@
 #include <memory>
 
 class Clock;
-
 class Frame;
 class NodeTree;
 class Prompter;

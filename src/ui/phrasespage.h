@@ -10,7 +10,6 @@
 
 class Frame;
 class NodeTree;
-
 class Prompter;
 class QAction;
 class QComboBox;
