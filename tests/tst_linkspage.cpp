@@ -127,8 +127,8 @@ private slots:
         QCOMPARE(l->note, QStringLiteral("two\nlines"));
     }
 
-    // The other commands make a link of type None; closing the dialog without "Ok" leaves it
-    // as made.
+    // The other commands and the Insert key make a link of type None; closing the dialog
+    // without "Ok" leaves it as made.
     void otherNewLinksShowNone()
     {
         Fixture x;
@@ -145,6 +145,19 @@ private slots:
         const auto *l = x.tree().root()->child(x.tree().topCount() - 1)->payloadAs<LinkNode>();
         QCOMPARE(l->name, QString());
         QCOMPARE(l->accessDate, QString());
+
+        // Insert in the tree without a focused link: a last top-level link, type None.
+        x.tree().setFocusedNode(nullptr);
+        const int before = x.tree().topCount();
+        shownType.clear();
+        WhenModal inserted([&shownType](QWidget &w) {
+            shownType = static_cast<LinkDialog &>(w).typeBox->currentText();
+            static_cast<LinkDialog &>(w).reject();
+        });
+        QTest::keyClick(x.trees->view(TreeId::Links), Qt::Key_Insert);
+        QVERIFY(inserted.seen);
+        QCOMPARE(x.tree().topCount(), before + 1);
+        QCOMPARE(shownType, QStringLiteral("None"));
     }
 
     // A stored access date that is not a date: the picker shows today and the pad is told.
