@@ -380,10 +380,11 @@ void TestTreeView::doubleClick()
     QCOMPARE(goalProps.at(0).at(1).value<TreeNode *>(), parent);
     QVERIFY(!g.view.isExpanded(g.view.indexOf(parent))); // goal trees do not toggle
 
-    // Nothing selected at all: "no selection!".
+    // A double-click below the rows with nothing selected at all: "no selection!".
     g.tree.clearSelection();
-    g.view.openFirstSelected();
+    QTest::mouseDClick(g.view.viewport(), Qt::LeftButton, {}, QPoint(40, g.view.viewport()->height() - 5));
     QCOMPARE(g.prompter.informs, QStringList{"no selection!"});
+    QCOMPARE(goalProps.count(), 1);
 }
 
 void TestTreeView::dropPositions_data()
@@ -409,7 +410,7 @@ void TestTreeView::dropPositions()
     f.tree.setSelected(find(f.tree, "C"), true);
     std::unique_ptr<QMimeData> mime(TreeClipboardData::createMimeData(f.tree, f.tree.selectedTopmost(), false));
     const QPoint pos = row.isEmpty() ? QPoint(40, f.view.viewport()->height() - 5) : f.rowPoint(row, fraction);
-    f.view.dropTreeData(mime.get(), pos, Qt::NoModifier);
+    sendDrop(f.view.viewport(), pos, mime.get(), Qt::NoModifier);
     QCOMPARE(shape(f.tree.root()), expected);
 }
 
@@ -438,12 +439,9 @@ void TestTreeView::dropFromAnotherNotebookIsRefused()
     build(links, {"L"});
     links.setSelected(find(links, "L"), true);
     std::unique_ptr<QMimeData> mime(TreeClipboardData::createMimeData(links, links.selectedTopmost(), false));
-    QVERIFY(!f.view.dropTreeData(mime.get(), f.rowPoint("A"), Qt::NoModifier));
-    QCOMPARE(f.prompter.errors, QStringList{msgOtherKind(NotebookKind::Link, NotebookKind::Phrase)});
-    QCOMPARE(shape(f.tree.root()), QStringLiteral("A"));
-    // The same refusal met inside the drop event is shown, not thrown out of it.
+    // The refusal met inside the drop event is shown, not thrown out of it.
     sendDrop(f.view.viewport(), f.rowPoint("A"), mime.get(), Qt::NoModifier);
-    QCOMPARE(f.prompter.errors.size(), 2);
+    QCOMPARE(f.prompter.errors, QStringList{msgOtherKind(NotebookKind::Link, NotebookKind::Phrase)});
     QCOMPARE(shape(f.tree.root()), QStringLiteral("A"));
 }
 
