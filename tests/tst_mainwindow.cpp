@@ -31,17 +31,20 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QWheelEvent>
 
 #include <csignal>
+#include <sys/syscall.h>
 
 namespace {
 
@@ -111,6 +114,46 @@ private:
         while (!QFile::exists(path) && timer.elapsed() < ms)
             QTest::qWait(50);
         return QFile::exists(path);
+    }
+
+    // Whether the child's main thread sleeps in poll, where Qt's event loop waits for input.
+    // Read from /proc (Linux).
+    static bool sleepsInPoll(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray fields = stat.readAll();
+        const qsizetype name = fields.lastIndexOf(')'); // "pid (name) state ..."
+        if (name < 0 || fields.mid(name + 2, 1) != "S")
+            return false;
+        QFile call(QStringLiteral("/proc/%1/task/%1/syscall").arg(pid));
+        if (!call.open(QIODevice::ReadOnly))
+            return false;
+        bool ok = false;
+        const long number = call.readAll().split(' ').value(0).toLong(&ok);
+#ifdef SYS_poll
+        if (ok && number == SYS_poll)
+            return true;
+#endif
+        return ok && number == SYS_ppoll;
+    }
+
+    // Waits until the running child has nothing left to do but wait for input: the event
+    // loop it is in has shown and painted its windows. Seen in a few readings in a row, so
+    // a passing moment in poll does not count.
+    static bool waitUntilIdle(const QProcess &program, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        int inARow = 0;
+        while (program.state() == QProcess::Running && timer.elapsed() < ms) {
+            inARow = sleepsInPoll(program.processId()) ? inARow + 1 : 0;
+            if (inARow == 3)
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
     }
 
 private slots:
@@ -301,9 +344,14 @@ private slots:
     void timeMenuAndHourButtons()
     {
         WindowFixture f;
+        QVERIFY(f.show());
         TaskList &list = f.window.frame().store().tasksQ();
+        QWidget *grid = f.window.grid();
+        grid->setFocus();
         WhenModal properties([](QWidget &modal) { modal.close(); });
-        f.window.findChild<QAction *>(QStringLiteral("Insert1"))->trigger();
+        QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(properties.seen);
+        QTRY_VERIFY(f.window.isActiveWindow());
         auto *menu = f.window.findChild<QMenu *>(QStringLiteral("TimeMenu"));
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 16);
@@ -314,7 +362,15 @@ private slots:
             shown << (entry->isSeparator() ? QStringLiteral("|") : entry->text());
         QCOMPARE(shown.join(QLatin1Char(' ')),
                  QStringLiteral("07:00 07:05 07:10 | 07:15 07:20 07:25 | 07:30 07:35 07:40 | 07:45 07:50 07:55"));
-        seven->actions()[1]->trigger();
+        // Ctrl+T pops the menu up; the keys pick an entry.
+        QTest::keyClick(grid, Qt::Key_T, Qt::ControlModifier);
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Down);  // on 07:00
+        QTest::keyClick(menu, Qt::Key_Right); // its entries open, on 07:00
+        QTRY_VERIFY(seven->isVisible());
+        QTest::keyClick(seven, Qt::Key_Down);
+        QTest::keyClick(seven, Qt::Key_Return);
+        QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(list.text(TaskField::Time), QStringLiteral("07:05"));
         QTest::mouseClick(f.window.findChild<QToolButton *>(QStringLiteral("TimeFwBtn")), Qt::LeftButton);
         QCOMPARE(list.text(TaskField::Time), QStringLiteral("08:05"));
@@ -377,10 +433,13 @@ private slots:
         QCOMPARE(history.text(0), QStringLiteral("Insert Task"));
         QCOMPARE(history.undoText(), QStringLiteral("Save Task"));
 
-        // Shown by Properties, the window is not modal, and an insert from the main window
-        // moves it to the new row without a second window.
-        f.window.findChild<QAction *>(QStringLiteral("Terminate1"))->trigger();
-        f.window.findChild<QAction *>(QStringLiteral("mTaskProps"))->trigger();
+        // Shown by Properties (Ctrl+Enter), the window is not modal, and an insert from the
+        // main window moves it to the new row without a second window.
+        QTRY_VERIFY(f.window.isActiveWindow());
+        QWidget *grid = f.window.grid();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F8); // Terminate
+        QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isModal() && !QApplication::activeModalWidget());
         f.window.findChild<QAction *>(QStringLiteral("mTaskProps"))->trigger();
@@ -499,9 +558,17 @@ private slots:
         };
         QMessageBox box(QMessageBox::Information, QStringLiteral("VexilorPro"), QStringLiteral("a box"),
                         QMessageBox::Ok, &f.window);
+        // The window's clock: its two-second timer.
+        QTimer *clock = nullptr;
+        for (QTimer *timer : f.window.findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+            if (timer->interval() == 2000)
+                clock = timer;
+        }
+        QVERIFY(clock && clock->isActive());
         qsizetype underTheBox = -1;
         WhenModal waiting([&](QWidget &modal) {
-            QTest::qWait(2300); // longer than a tick
+            QSignalSpy ticks(clock, &QTimer::timeout);
+            QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 10000); // a tick came under the box
             underTheBox = announced();
             modal.close();
         });
@@ -789,17 +856,34 @@ private slots:
         }
     }
 
+    // A click on the tray icon hides the window into the tray, the next brings it back;
+    // minimized while its icon shows, the window goes into the tray too.
     void trayClickHidesAndRestores()
     {
-        WindowFixture f;
-        MainWindow &window = f.window;
-        QVERIFY(f.show());
-        window.trayIconClicked();
+        QTemporaryDir dir;
+        FakeClock clock;
+        Platform platform = makeDummyPlatform();
+        auto owned = std::make_unique<RecordingNotifier>();
+        RecordingNotifier &tray = *owned;
+        platform.notifier = std::move(owned);
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
+        window.create();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(tray.iconShown);
+        tray.click();
         QVERIFY(window.minimizedToTray());
         QVERIFY(!window.isVisible());
-        window.trayIconClicked();
+        tray.click();
         QVERIFY(!window.minimizedToTray());
         QVERIFY(window.isVisible());
+
+        window.showMinimized();
+        QTRY_VERIFY(window.minimizedToTray());
+        QVERIFY(!window.isVisible());
+        tray.click();
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
     }
 
     // The real program: SIGTERM while a start-up message box is open still saves everything.
@@ -817,8 +901,11 @@ private slots:
         program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         program.start(exe, {});
         QVERIFY(program.waitForStarted());
-        QTest::qWait(1500);
-        QCOMPARE(program.state(), QProcess::Running);
+        // Start-up makes its folders before it opens the task file; the first wait for
+        // input after that is the error box's.
+        QVERIFY(waitForFile(dir.path() + QStringLiteral("/Logs"), 15000));
+        QVERIFY(waitUntilIdle(program, 15000));
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/vexilor.ini"))); // not before the shut-down
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -860,8 +947,7 @@ private slots:
         program.start(exe, {});
         QVERIFY(program.waitForStarted());
         QVERIFY(waitForFile(dir.path() + QStringLiteral("/vexilor.ini"), 15000));
-        QTest::qWait(1500); // shown and painted
-        QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY(waitUntilIdle(program, 15000)); // shown and painted
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -901,7 +987,8 @@ private slots:
         program.start(exe, {});
         QVERIFY(program.waitForStarted());
         QVERIFY(waitForFile(dir.path() + QStringLiteral("/Data/vexilor.db"), 15000));
-        QTest::qWait(2500); // shown, a tick or two
+        QVERIFY(waitUntilIdle(program, 15000)); // shown, its clock started
+        QTest::qWait(2500); // a tick of the clock (2 s) with the day already prepared
         QCOMPARE(program.state(), QProcess::Running);
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(15000));
