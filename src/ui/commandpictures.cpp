@@ -1,5 +1,7 @@
 #include "ui/commandpictures.h"
 
+#include "ui/picturekit.h"
+
 #include <QFont>
 #include <QLineF>
 #include <QPainter>
@@ -11,91 +13,17 @@
 
 #include <cstring>
 
-// Every picture is drawn in a 16 x 16 design box, which is scaled to the shorter side of the
-// requested size and centred. Outlines are one pixel of the requested size (`Canvas::px`
-// design units), so they stay thin on the larger tab pictures; at 16 x 16 the shapes sit on
-// half units so that a one-pixel outline falls on whole pixels.
+using namespace PictureKit;
 
 namespace {
 
-struct Canvas {
-    QPainter &p;
-    qreal px; // one pixel of the picture, in design units
-};
-
-using Draw = void (*)(Canvas &);
-
 // ---- Palette ---------------------------------------------------------------------------
 
-const QColor kInk(0x26, 0x32, 0x38);
-const QColor kPaper(0xff, 0xff, 0xff);
-const QColor kRed(0xe5, 0x39, 0x35);
-const QColor kOrange(0xfb, 0x8c, 0x00);
 const QColor kYellow(0xfd, 0xd8, 0x35);
-const QColor kGreen(0x43, 0xa0, 0x47);
-const QColor kBlue(0x1e, 0x88, 0xe5);
 const QColor kSky(0xe1, 0xf5, 0xfe);
-const QColor kGrey(0xb0, 0xbe, 0xc5);
-const QColor kSkin(0xff, 0xcc, 0x80);
 const QColor kTeal(0x26, 0xa6, 0x9a);
 
 // ---- Helpers -----------------------------------------------------------------------------
-
-QPen ink(const Canvas &c, qreal width = 1.0, const QColor &colour = kInk)
-{
-    QPen pen(colour, width * c.px);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
-}
-
-// A filled shape with the dark outline.
-void shape(Canvas &c, const QPainterPath &path, const QColor &fill)
-{
-    c.p.setPen(ink(c));
-    c.p.setBrush(fill);
-    c.p.drawPath(path);
-}
-
-void rect(Canvas &c, const QRectF &r, const QColor &fill, qreal radius = 0)
-{
-    QPainterPath path;
-    if (radius > 0)
-        path.addRoundedRect(r, radius, radius);
-    else
-        path.addRect(r);
-    shape(c, path, fill);
-}
-
-void disc(Canvas &c, QPointF centre, qreal radius, const QColor &fill)
-{
-    QPainterPath path;
-    path.addEllipse(centre, radius, radius);
-    shape(c, path, fill);
-}
-
-// A thin dark line (text lines, ticks, hands), `width` pixels wide.
-void line(Canvas &c, QPointF a, QPointF b, qreal width = 1.0, const QColor &colour = kInk)
-{
-    c.p.setPen(ink(c, width, colour));
-    c.p.drawLine(a, b);
-}
-
-// A bold stroke in a colour with the dark outline around it: checks, crosses, arcs.
-void bold(Canvas &c, const QPainterPath &path, const QColor &colour, qreal width)
-{
-    c.p.setBrush(Qt::NoBrush);
-    QPen outer(kInk, width + 2 * c.px);
-    outer.setCapStyle(Qt::RoundCap);
-    outer.setJoinStyle(Qt::RoundJoin);
-    c.p.setPen(outer);
-    c.p.drawPath(path);
-    QPen inner(colour, width);
-    inner.setCapStyle(Qt::RoundCap);
-    inner.setJoinStyle(Qt::RoundJoin);
-    c.p.setPen(inner);
-    c.p.drawPath(path);
-}
 
 // A straight arrow from a to b as one closed outline: a shaft and a triangular head.
 QPainterPath arrowPath(QPointF a, QPointF b, qreal shaft, qreal head, qreal headLength)
@@ -115,52 +43,6 @@ void arrow(Canvas &c, QPointF a, QPointF b, const QColor &fill, qreal shaft = 2.
            qreal headLength = 3.5)
 {
     shape(c, arrowPath(a, b, shaft, head, headLength), fill);
-}
-
-// A sheet of paper with its top right corner folded.
-void sheet(Canvas &c, const QRectF &r, const QColor &fill = kPaper, qreal fold = 3.0)
-{
-    QPainterPath page;
-    page.moveTo(r.topLeft());
-    page.lineTo(r.right() - fold, r.top());
-    page.lineTo(r.right(), r.top() + fold);
-    page.lineTo(r.bottomRight());
-    page.lineTo(r.bottomLeft());
-    page.closeSubpath();
-    shape(c, page, fill);
-    QPainterPath corner;
-    corner.moveTo(r.right() - fold, r.top());
-    corner.lineTo(r.right() - fold, r.top() + fold);
-    corner.lineTo(r.right(), r.top() + fold);
-    corner.closeSubpath();
-    shape(c, corner, fill.darker(125));
-}
-
-// Text lines across an area, one every `step` units, the last one shorter.
-void textLines(Canvas &c, qreal left, qreal right, qreal top, int count, qreal step = 2.0,
-               const QColor &colour = QColor(0x78, 0x90, 0x9c))
-{
-    for (int i = 0; i < count; ++i) {
-        const qreal end = i == count - 1 && count > 1 ? left + (right - left) * 0.6 : right;
-        line(c, QPointF(left, top + i * step), QPointF(end, top + i * step), 1.0, colour);
-    }
-}
-
-// A person: a head over rounded shoulders.
-void person(Canvas &c, QPointF head, qreal r, const QColor &clothes, const QColor &skin = kSkin)
-{
-    const qreal w = r * 4.2;
-    const qreal top = head.y() + r * 1.15;
-    const qreal bottom = head.y() + r * 4.2;
-    QPainterPath body;
-    body.moveTo(head.x() - w / 2, bottom);
-    body.lineTo(head.x() - w / 2, top + w / 3);
-    body.quadTo(head.x() - w / 2, top, head.x(), top);
-    body.quadTo(head.x() + w / 2, top, head.x() + w / 2, top + w / 3);
-    body.lineTo(head.x() + w / 2, bottom);
-    body.closeSubpath();
-    shape(c, body, clothes);
-    disc(c, head, r, skin);
 }
 
 // A clock face with hands at the given hour and minute.
@@ -194,32 +76,6 @@ void badge(Canvas &c, const QColor &fill, const QString &text, const QColor &tex
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(textColour);
     c.p.drawPath(glyph);
-}
-
-// The page of a wall calendar: a coloured header with two rings.
-QRectF calendarPage(Canvas &c, const QRectF &r, const QColor &header)
-{
-    rect(c, r, kPaper, 1.0);
-    QPainterPath top;
-    top.addRoundedRect(QRectF(r.left(), r.top(), r.width(), r.height() * 0.3), 1.0, 1.0);
-    shape(c, top, header);
-    for (qreal x : {r.left() + r.width() * 0.28, r.right() - r.width() * 0.28})
-        line(c, QPointF(x, r.top() - 1.3), QPointF(x, r.top() + 1.3), 1.6);
-    return QRectF(r.left(), r.top() + r.height() * 0.3, r.width(), r.height() * 0.7);
-}
-
-// A target of `rings` red rings, each with a white ring inside it; only the rim is outlined,
-// so that the rings stay apart at the smallest size.
-void target(Canvas &c, QPointF centre, qreal r, int rings)
-{
-    disc(c, centre, r, kRed);
-    c.p.setPen(Qt::NoPen);
-    const int bands = 2 * rings;
-    for (int i = 1; i < bands; ++i) {
-        c.p.setBrush(i % 2 == 0 ? kRed : kPaper);
-        const qreal ri = (r - 0.5 * c.px) * (bands - i) / bands;
-        c.p.drawEllipse(centre, ri, ri);
-    }
 }
 
 // ---- The button column ---------------------------------------------------------------------
@@ -1002,20 +858,5 @@ QIcon commandPicture(const char *objectName, QSize size)
     if (!draw)
         return QIcon();
 
-    QIcon icon;
-    const qreal side = qMin(size.width(), size.height());
-    for (int scale : {1, 2}) {
-        QPixmap pixmap(size * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal k = scale * side / 16.0;
-        p.translate((size.width() * scale - 16.0 * k) / 2, (size.height() * scale - 16.0 * k) / 2);
-        p.scale(k, k);
-        Canvas canvas{p, 16.0 / side};
-        draw(canvas);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return drawnIcon(draw, size);
 }

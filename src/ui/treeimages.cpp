@@ -1,6 +1,7 @@
 #include "ui/treeimages.h"
 
 #include "ui/commandpictures.h"
+#include "ui/picturekit.h"
 
 #include <QColor>
 #include <QFont>
@@ -12,147 +13,24 @@
 #include <QtMath>
 
 #include <initializer_list>
+#include <vector>
 
 // The pictures of the notebook trees, drawn with vector shapes in a 16 x 16 design box and made
 // at 1x and 2x. Goal states and priorities are the pictures of the matching task buttons, so a
 // goal and a task in the same state look alike. Outlines are one pixel of the picture
 // (`Canvas::px`); at 16 x 16 the shapes sit on half units so the outlines fall on whole pixels.
 
+using namespace PictureKit;
+
 namespace {
-
-struct Canvas {
-    QPainter &p;
-    qreal px; // one pixel of the picture, in design units
-};
-
-using Draw = void (*)(Canvas &);
 
 // ---- Palette ---------------------------------------------------------------------------
 
-const QColor kInk(0x26, 0x32, 0x38);
-const QColor kPaper(0xff, 0xff, 0xff);
-const QColor kRed(0xe5, 0x39, 0x35);
-const QColor kOrange(0xfb, 0x8c, 0x00);
-const QColor kBlue(0x1e, 0x88, 0xe5);
 const QColor kSky(0x4f, 0xc3, 0xf7);
-const QColor kGreen(0x43, 0xa0, 0x47);
-const QColor kGrey(0xb0, 0xbe, 0xc5);
-const QColor kLineGrey(0x78, 0x90, 0x9c);
-const QColor kSkin(0xff, 0xcc, 0x80);
 const QColor kViolet(0x95, 0x75, 0xcd);
 const QColor kHair(0x6d, 0x4c, 0x41);
 
 // ---- Helpers -----------------------------------------------------------------------------
-
-QPen ink(const Canvas &c, qreal width = 1.0, const QColor &colour = kInk)
-{
-    QPen pen(colour, width * c.px);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
-}
-
-// A filled shape with the dark outline.
-void shape(Canvas &c, const QPainterPath &path, const QColor &fill)
-{
-    c.p.setPen(ink(c));
-    c.p.setBrush(fill);
-    c.p.drawPath(path);
-}
-
-void rect(Canvas &c, const QRectF &r, const QColor &fill, qreal radius = 0)
-{
-    QPainterPath path;
-    if (radius > 0)
-        path.addRoundedRect(r, radius, radius);
-    else
-        path.addRect(r);
-    shape(c, path, fill);
-}
-
-void disc(Canvas &c, QPointF centre, qreal radius, const QColor &fill)
-{
-    QPainterPath path;
-    path.addEllipse(centre, radius, radius);
-    shape(c, path, fill);
-}
-
-// A filled area without outline (cells, panes).
-void patch(Canvas &c, const QRectF &r, const QColor &fill)
-{
-    c.p.setPen(Qt::NoPen);
-    c.p.setBrush(fill);
-    c.p.drawRect(r);
-}
-
-// A thin line, `width` pixels wide.
-void line(Canvas &c, QPointF a, QPointF b, qreal width = 1.0, const QColor &colour = kInk)
-{
-    c.p.setPen(ink(c, width, colour));
-    c.p.drawLine(a, b);
-}
-
-// A bold stroke in a colour with the dark outline around it.
-void bold(Canvas &c, const QPainterPath &path, const QColor &colour, qreal width)
-{
-    c.p.setBrush(Qt::NoBrush);
-    QPen outer(kInk, width + 2 * c.px);
-    outer.setCapStyle(Qt::RoundCap);
-    outer.setJoinStyle(Qt::RoundJoin);
-    c.p.setPen(outer);
-    c.p.drawPath(path);
-    QPen inner(colour, width);
-    inner.setCapStyle(Qt::RoundCap);
-    inner.setJoinStyle(Qt::RoundJoin);
-    c.p.setPen(inner);
-    c.p.drawPath(path);
-}
-
-// Text lines across an area, one every `step` units, the last one shorter.
-void textLines(Canvas &c, qreal left, qreal right, qreal top, int count, qreal step = 2.0,
-               const QColor &colour = kLineGrey)
-{
-    for (int i = 0; i < count; ++i) {
-        const qreal end = i == count - 1 && count > 1 ? left + (right - left) * 0.6 : right;
-        line(c, QPointF(left, top + i * step), QPointF(end, top + i * step), 1.0, colour);
-    }
-}
-
-// A sheet of paper with its top right corner folded.
-void sheet(Canvas &c, const QRectF &r, const QColor &fill = kPaper, qreal fold = 3.0)
-{
-    QPainterPath page;
-    page.moveTo(r.topLeft());
-    page.lineTo(r.right() - fold, r.top());
-    page.lineTo(r.right(), r.top() + fold);
-    page.lineTo(r.bottomRight());
-    page.lineTo(r.bottomLeft());
-    page.closeSubpath();
-    shape(c, page, fill);
-    QPainterPath corner;
-    corner.moveTo(r.right() - fold, r.top());
-    corner.lineTo(r.right() - fold, r.top() + fold);
-    corner.lineTo(r.right(), r.top() + fold);
-    corner.closeSubpath();
-    shape(c, corner, fill.darker(125));
-}
-
-// A person: a head over rounded shoulders.
-void person(Canvas &c, QPointF head, qreal r, const QColor &clothes)
-{
-    const qreal w = r * 4.2;
-    const qreal top = head.y() + r * 1.15;
-    const qreal bottom = head.y() + r * 4.2;
-    QPainterPath body;
-    body.moveTo(head.x() - w / 2, bottom);
-    body.lineTo(head.x() - w / 2, top + w / 3);
-    body.quadTo(head.x() - w / 2, top, head.x(), top);
-    body.quadTo(head.x() + w / 2, top, head.x() + w / 2, top + w / 3);
-    body.lineTo(head.x() + w / 2, bottom);
-    body.closeSubpath();
-    shape(c, body, clothes);
-    disc(c, head, r, kSkin);
-}
 
 // Short hair: a cap over the top of a head drawn by `person`.
 void shortHair(Canvas &c, QPointF head, qreal r)
@@ -164,32 +42,6 @@ void shortHair(Canvas &c, QPointF head, qreal r)
     shape(c, cap, kHair);
 }
 
-// A target of `bands` alternating coloured and white rings; only the rim is outlined, so that
-// the rings stay apart at the smallest size.
-void target(Canvas &c, QPointF centre, qreal r, int rings, const QColor &colour)
-{
-    disc(c, centre, r, colour);
-    c.p.setPen(Qt::NoPen);
-    const int bands = 2 * rings;
-    for (int i = 1; i < bands; ++i) {
-        c.p.setBrush(i % 2 == 0 ? colour : kPaper);
-        const qreal ri = (r - 0.5 * c.px) * (bands - i) / bands;
-        c.p.drawEllipse(centre, ri, ri);
-    }
-}
-
-// The page of a wall calendar: a coloured header with two rings. Returns the page's body.
-QRectF calendarPage(Canvas &c, const QRectF &r, const QColor &header)
-{
-    rect(c, r, kPaper, 1.0);
-    QPainterPath top;
-    top.addRoundedRect(QRectF(r.left(), r.top(), r.width(), r.height() * 0.3), 1.0, 1.0);
-    shape(c, top, header);
-    for (qreal x : {r.left() + r.width() * 0.28, r.right() - r.width() * 0.28})
-        line(c, QPointF(x, r.top() - 1.3), QPointF(x, r.top() + 1.3), 1.6);
-    return QRectF(r.left(), r.top() + r.height() * 0.3, r.width(), r.height() * 0.7);
-}
-
 // A month of two rows of three day cells on a calendar page, one of them marked. The cells sit
 // on whole pixels so that they stay apart at 16 x 16.
 void monthPage(Canvas &c, const QColor &header, int markedCell)
@@ -199,20 +51,6 @@ void monthPage(Canvas &c, const QColor &header, int markedCell)
         for (int col = 0; col < 3; ++col)
             patch(c, QRectF(3.0 + col * 4, 8.0 + row * 3, 2, 2),
                   row * 3 + col == markedCell ? kRed : kGrey);
-}
-
-// A bold text, centred at a point.
-void label(Canvas &c, const QString &text, QPointF centre, int pixelSize, const QColor &colour)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    font.setPixelSize(pixelSize);
-    QPainterPath glyph;
-    glyph.addText(0, 0, font, text);
-    glyph.translate(centre - glyph.boundingRect().center());
-    c.p.setPen(Qt::NoPen);
-    c.p.setBrush(colour);
-    c.p.drawPath(glyph);
 }
 
 // ---- Shared by every tree ------------------------------------------------------------------
@@ -265,8 +103,9 @@ void drawObstacle(Canvas &c)
     for (int row = 0; row < 3; ++row) {
         const qreal top = wall.top() + row * rowHeight + 0.8;
         const qreal bottom = wall.top() + (row + 1) * rowHeight - 0.8;
-        for (qreal x : row % 2 == 0 ? std::initializer_list<qreal>{5.5, 10.5}
-                                    : std::initializer_list<qreal>{3.0, 8.0, 13.0})
+        static const std::vector<qreal> even{5.5, 10.5};
+        static const std::vector<qreal> odd{3.0, 8.0, 13.0};
+        for (qreal x : row % 2 == 0 ? even : odd)
             line(c, QPointF(x, top), QPointF(x, bottom), 1.0, mortar);
     }
 }
@@ -537,19 +376,7 @@ void drawElement(Canvas &c)
 
 QIcon picture(Draw draw)
 {
-    QIcon icon;
-    for (int scale : {1, 2}) {
-        QPixmap pixmap(QSize(16, 16) * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
-        Canvas canvas{p, 1.0};
-        draw(canvas);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return drawnIcon(draw);
 }
 
 QList<QIcon> pictures(std::initializer_list<Draw> draws)
