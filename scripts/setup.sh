@@ -21,6 +21,8 @@ PACKAGES=(
   # Installing: desktop-file-validate checks the menu entry; cpack -G DEB finds the package's
   # dependencies with dpkg-shlibdeps (dpkg-dev), which reads the executable through file.
   desktop-file-utils dpkg-dev file
+  # The contacts' printout is checked as text in its PDF (pdftotext).
+  poppler-utils
 )
 
 missing=()

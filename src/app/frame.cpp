@@ -10,6 +10,7 @@
 #include "platform/soundplayer.h"
 #include "store/dmydate.h"
 #include "store/storeerror.h"
+#include "analysis/dailyanalysis.h"
 #include "taskops/bulk.h"
 #include "taskops/doaction.h"
 #include "taskops/marks.h"
@@ -93,6 +94,12 @@ Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompte
             return SelectionAfter{};
         });
     };
+    m_steps.analyzeCalendar = [this] { analyze(tr("Analyze Calendar"), [this](TaskStore &store) {
+        return analyzeCalendar(store, m_notebooks.tree(TreeId::Calendar));
+    }); };
+    m_steps.analyzeContacts = [this] { analyze(tr("Analyze Contacts"), [this](TaskStore &store) {
+        return analyzeContacts(store, m_notebooks.tree(TreeId::Contacts), m_settings.iLanguage);
+    }); };
     m_steps.muteExpiredTasks = maintenance(tr("Delay Yesterday Tasks"), delayYesterdayTasks);
     m_steps.shiftMutedTasks = maintenance(tr("Shift Yesterday Tasks"), shiftRecentOpenTasks);
     m_steps.chimes = [this] { m_reminders.chimes(); };
@@ -259,6 +266,23 @@ void Frame::clearMessagePad()
 {
     if (m_prompter.confirm(builtinText(BuiltinText::ConfirmClearMessagePad, m_settings.iLanguage)))
         m_pad.clear();
+}
+
+void Frame::analyze(const QString &text, const std::function<AnalysisReport(TaskStore &)> &analysis)
+{
+    // One task command: the reminders of an analysis are one step, taken back whole.
+    AnalysisReport report;
+    m_taskCommands.run(text, {}, [&](TaskStore &store, const TaskContext &) {
+        report = analysis(store);
+        return SelectionAfter{};
+    });
+    for (const QString &line : report.messages)
+        m_pad.addLine(line);
+}
+
+void Frame::runAnalysis(bool calendar)
+{
+    guarded([&] { (calendar ? m_steps.analyzeCalendar : m_steps.analyzeContacts)(); });
 }
 
 void Frame::preparePad()

@@ -14,6 +14,7 @@
 #include <functional>
 
 class Clock;
+struct AnalysisReport;
 class FrameView;
 class Notifier;
 class Prompter;
@@ -87,6 +88,8 @@ public:
     // "Clear MessagePad": asks first, in the interface language.
     void clearMessagePad();
     ReminderClock &reminders() { return m_reminders; }
+    // The calendar's or the contacts' analysis on demand (the hidden service entries).
+    void runAnalysis(bool calendar);
 
     // The two-second tick: the clock check, then the reminder check. A tick that comes while
     // another is still running (a box shown by the first) does nothing.
@@ -127,6 +130,7 @@ private:
     void buildTaskQuery(const QString &orderText);
     void timeCheck();
     void preparePad();
+    void analyze(const QString &text, const std::function<AnalysisReport(TaskStore &)> &analysis);
     void saveMessagePad();
     QString padPath() const { return programFolder() + QStringLiteral("msgpad.txt"); }
     void loadNotebooks(bool firstStart);

@@ -4,7 +4,12 @@
 #include "notes/sidetools.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
+#include "ui/calendarpage.h"
 #include "ui/clipboardactions.h"
+#include "ui/contactspage.h"
+#include "ui/goalspage.h"
+#include "ui/linkspage.h"
+#include "ui/phrasespage.h"
 #include "ui/maintenanceactions.h"
 #include "ui/taskactions.h"
 #include "ui/textboard.h"
@@ -12,6 +17,7 @@
 #include "ui/treeview.h"
 
 #include <QActionGroup>
+#include <QDir>
 #include <QMenuBar>
 #include <QTabWidget>
 
@@ -167,6 +173,7 @@ void MainWindow::buildMenus()
     });
     goals->addAction(m_trees->view(TreeId::Goal)->undoAction());
     goals->addAction(m_trees->view(TreeId::Goal)->redoAction());
+    buildNotebookMenus(goals, links, contacts, calendar, phrases);
 
     // Service: the day folder, the two information files, the pad.
     connect(addMenuAction(service, QStringLiteral("CreateDayFolder1"), tr("Create Day Folder")),
@@ -189,6 +196,13 @@ void MainWindow::buildMenus()
             m_frame->guarded([this, file] { openWithShell(prepareInfoFile(m_frame->programFolder(), file)); });
         });
     }
+    // The analyses run by the daily first run, also on demand (entries that are never shown).
+    QAction *analyzeCalendar = addMenuAction(service, QStringLiteral("AnCalend1"), tr("AnCalend"));
+    QAction *analyzeContacts = addMenuAction(service, QStringLiteral("AnContacts1"), tr("AnContacts"));
+    for (QAction *hidden : {analyzeCalendar, analyzeContacts})
+        hidden->setVisible(false);
+    connect(analyzeCalendar, &QAction::triggered, this, [this] { m_frame->runAnalysis(true); });
+    connect(analyzeContacts, &QAction::triggered, this, [this] { m_frame->runAnalysis(false); });
     service->addSeparator();
     connect(addMenuAction(service, QStringLiteral("ClearMessagePad1"), tr("Clear MessagePad")),
             &QAction::triggered, this, [this] { m_frame->clearMessagePad(); });
@@ -221,4 +235,32 @@ void MainWindow::buildMenus()
         m_languageGroup->addAction(item);
         connect(item, &QAction::triggered, this, [this, i] { setLanguage(i); });
     }
+}
+
+void MainWindow::buildNotebookMenus(QMenu *goals, QMenu *links, QMenu *contacts, QMenu *calendar, QMenu *phrases)
+{
+    // Each notebook's own items follow its tree's Undo and Redo; what a page has to tell goes
+    // into the message pad.
+    SystemClipboard &clipboard = *m_platform.clipboard;
+    Shell *shell = m_platform.shell.get();
+    Prompter &prompter = m_frame->prompter();
+    auto *goalsPage = new GoalsPage(*m_frame, *m_taskActions, *m_trees, m_goalPages, clipboard, this);
+    auto *linksPage = new LinksPage(*m_frame, *m_trees->view(TreeId::Links), shell, clipboard, m_clock, this);
+    auto *contactsPage = new ContactsPage(*m_frame, m_trees->view(TreeId::Contacts), m_clock, shell, &clipboard,
+                                          prompter, this);
+    auto *calendarPage = new CalendarPage(*m_frame, m_trees->view(TreeId::Calendar), m_clock, &clipboard, prompter, this);
+    auto *phrasesPage = new PhrasesPage(*m_frame, m_trees->view(TreeId::Phrases), shell, &clipboard, prompter, this);
+    goalsPage->fillMenu(goals);
+    linksPage->fillMenu(links);
+    contactsPage->fillMenu(contacts);
+    calendarPage->fillMenu(calendar);
+    phrasesPage->fillMenu(phrases);
+    const auto toPad = [this](const QString &line) { m_frame->pad().addLine(line); };
+    connect(linksPage, &LinksPage::padLine, this, toPad);
+    connect(contactsPage, &ContactsPage::padLine, this, toPad);
+    connect(calendarPage, &CalendarPage::padLine, this, toPad);
+    connect(phrasesPage, &PhrasesPage::padLine, this, toPad);
+    connect(contactsPage, &ContactsPage::printedToFile, this, [this](const QString &path) {
+        m_frame->pad().addLine(tr("No printer: the contacts were printed to \"%1\".").arg(QDir::toNativeSeparators(path)));
+    });
 }

@@ -96,6 +96,8 @@ private:
     // Hands a file, folder or address to the desktop's opener.
     void openWithShell(const QString &target);
     QString dayLogPath() const;
+    // The five notebooks' pages: their menus, dialogs and commands.
+    void buildNotebookMenus(QMenu *goals, QMenu *links, QMenu *contacts, QMenu *calendar, QMenu *phrases);
     void setLanguage(int iLanguage);
 
     MessageBoxPrompter m_prompter;
