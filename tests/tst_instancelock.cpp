@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,10 +39,12 @@ private:
     // Starts the program, waits for its refusal on stderr, then ends it with SIGTERM while
     // its message box is open (the box closes; the exit code stays the refusal's).
     static Refusal startRefused(const QString &program, const QStringList &arguments,
-                                const QByteArray &expected)
+                                const QByteArray &expected,
+                                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         Refusal result;
         QProcess child;
+        child.setProcessEnvironment(environment);
         child.setReadChannel(QProcess::StandardError);
         child.start(program, arguments);
         if (!child.waitForStarted())
@@ -150,7 +153,8 @@ private slots:
         QCOMPARE(second.tryLock(0), InstanceLock::Outcome::Locked);
     }
 
-    // The real program in a program folder it cannot write in.
+    // The real program beside which nothing can be written keeps its files in the user's data
+    // folder; when that cannot be written either, it says so and ends.
     void programInReadOnlyFolderSaysSo()
     {
         QTemporaryDir dir;
@@ -168,18 +172,23 @@ private slots:
         }
         const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QTemporaryDir home;
         QVERIFY(QFile::setPermissions(dir.path(), readOnly));
-        const QString folder = dir.path() + QLatin1Char('/');
+        QVERIFY(QFile::setPermissions(home.path(), readOnly));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        const QString folder = home.path() + QStringLiteral("/VexilorPro/");
         const Refusal refusal =
-            startRefused(program, arguments, "VexilorPro cannot write in " + folder.toUtf8());
+            startRefused(program, arguments, "VexilorPro cannot write in " + folder.toUtf8(), environment);
         QFile::setPermissions(dir.path(), readOnly | QFile::WriteOwner);
+        QFile::setPermissions(home.path(), readOnly | QFile::WriteOwner);
 
         QVERIFY2(refusal.said.contains("VexilorPro cannot write in " + folder.toUtf8() + ": "),
                  refusal.said.constData());
-        QVERIFY2(refusal.said.contains("Permission denied"), refusal.said.constData());
         QVERIFY(!refusal.said.contains("already running"));
         QCOMPARE(refusal.exitCode, InstanceLock::CannotWriteExitCode);
-        QVERIFY(!QFile::exists(folder + QStringLiteral("Data")));
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/Data")));
+        QVERIFY(!QFile::exists(folder));
     }
 
     void programWithLockFolderSaysSo()

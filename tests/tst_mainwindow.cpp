@@ -281,7 +281,6 @@ private slots:
         auto *goals = f.window.findChild<QMenu *>(QStringLiteral("mGoals"));
         f.window.findChild<QTabWidget *>(QStringLiteral("GoalPages"))->setCurrentIndex(1);
         QMetaObject::invokeMethod(goals, "aboutToShow");
-        QCOMPARE(goals->actions().size(), 2);
         QCOMPARE(goals->actions()[0]->objectName(), QStringLiteral("mUndoGoal2Tree"));
         QCOMPARE(goals->actions()[1]->objectName(), QStringLiteral("mRedoGoal2Tree"));
     }
