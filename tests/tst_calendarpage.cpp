@@ -124,7 +124,7 @@ void TestCalendarPage::newEventFilledAndSavedSurvivesReload()
         child<QPlainTextEdit>(d, "NoteMemo")->setPlainText(QStringLiteral("the one on the corner"));
         child<QAbstractButton>(d, "OkBtn")->click();
     });
-    p.page.newRoot->trigger();
+    p.page.nodes.newRoot->trigger();
     QVERIFY(dialog.seen);
     QCOMPARE(shownType, QStringLiteral("None"));
     QCOMPARE(checked, 0);
@@ -150,7 +150,7 @@ void TestCalendarPage::newEventConfirmedStoresToday()
 {
     PageFixture p;
     WhenModal dialog([](QWidget &d) { child<QAbstractButton>(d, "OkBtn")->click(); });
-    p.page.insertAfter->trigger();
+    p.page.nodes.insertAfter->trigger();
     QVERIFY(dialog.seen);
     QCOMPARE(p.tree().topCount(), 1);
     QCOMPARE(PageFixture::of(p.tree().root()->child(0)).eventDate, QStringLiteral("11.03.26"));
@@ -165,7 +165,7 @@ void TestCalendarPage::dialogClosedWithoutOkChangesNothing()
         child<QCheckBox>(d, "WedBox")->setChecked(true);
         d.close();
     });
-    p.page.newChild->trigger();
+    p.page.nodes.newChild->trigger();
     QVERIFY(dialog.seen);
     // The new event stays, with its empty payload.
     QCOMPARE(p.tree().topCount(), 1);

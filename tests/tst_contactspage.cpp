@@ -144,7 +144,7 @@ void TestContactsPage::newContactFilledAndSavedSurvivesReload()
         child<QPlainTextEdit>(d, "NoteMemo")->setPlainText(QStringLiteral("met at the fair"));
         click(d, "OkBtn");
     });
-    p.page.newRoot->trigger();
+    p.page.nodes.newRoot->trigger();
     QVERIFY(dialog.seen);
     QCOMPARE(shownType, QStringLiteral("None"));
     QCOMPARE(shownDates, (QList<QDate>{today, today, today}));

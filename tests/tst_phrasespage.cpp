@@ -113,7 +113,7 @@ void TestPhrasesPage::newPhraseFilledAndSavedSurvivesReload()
         child<QPlainTextEdit>(d, "NoteMemo")->setPlainText(QStringLiteral("for the team"));
         child<QAbstractButton>(d, "OkBtn")->click();
     });
-    p.page.newRoot->trigger();
+    p.page.nodes.newRoot->trigger();
     QVERIFY(dialog.seen);
     QCOMPARE(shownType, QStringLiteral("Phrase"));
     QVERIFY(nameFocused);

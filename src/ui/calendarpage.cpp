@@ -1,5 +1,7 @@
 #include "ui/calendarpage.h"
 
+#include "ui/nodeactions.h"
+
 #include "app/frame.h"
 #include "app/guard.h"
 #include "notebooks/calendarnode.h"
@@ -129,37 +131,19 @@ CalendarPage::CalendarPage(Frame &frame, TreeView *view, const Clock &clock, Sys
     : QObject(owner), m_frame(frame), m_view(view), m_clock(clock), m_clipboard(clipboard), m_prompter(prompter),
       m_owner(owner)
 {
-    auto make = [this](const char *name, const QString &caption) {
-        auto *action = new QAction(caption, this);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    newRoot = make("NewRootEvent1", tr("New Root Event"));
-    newChild = make("NewChildEvent1", tr("New Child Event"));
-    insertBefore = make("InsertBeforeEvent1", tr("Insert Before Event"));
-    insertAfter = make("InsertAfterEvent1", tr("Insert After Event"));
-    cut = make("CutEvent1", tr("Cut Event"));
-    copy = make("CopyEvent1", tr("Copy Event"));
-    paste = make("PasteEvent1", tr("Paste Event"));
-    del = make("DeleteEvent1", tr("Delete Event"));
+    nodes = makeNodeActions(this, {{
+            {"NewRootEvent1", tr("New Root Event")},
+            {"NewChildEvent1", tr("New Child Event")},
+            {"InsertBeforeEvent1", tr("Insert Before Event")},
+            {"InsertAfterEvent1", tr("Insert After Event")},
+            {"CutEvent1", tr("Cut Event")},
+            {"CopyEvent1", tr("Copy Event")},
+            {"PasteEvent1", tr("Paste Event")},
+            {"DeleteEvent1", tr("Delete Event")},
+        }},
+        [this]() -> NodeTree & { return tree(); }, m_clipboard, m_prompter,
+        [this](int mode) { addAndEdit(mode); });
 
-    connect(newRoot, &QAction::triggered, this, [this] { addAndEdit(0); });
-    connect(newChild, &QAction::triggered, this, [this] { addAndEdit(3); });
-    connect(insertBefore, &QAction::triggered, this, [this] { addAndEdit(1); });
-    connect(insertAfter, &QAction::triggered, this, [this] { addAndEdit(2); });
-    connect(cut, &QAction::triggered, this, [this] {
-        if (m_clipboard)
-            runGuarded(m_prompter, [this] { CutNode(tree(), *m_clipboard); });
-    });
-    connect(copy, &QAction::triggered, this, [this] {
-        if (m_clipboard)
-            runGuarded(m_prompter, [this] { CopyNode(tree(), *m_clipboard); });
-    });
-    connect(paste, &QAction::triggered, this, [this] {
-        if (m_clipboard)
-            runGuarded(m_prompter, [this] { PasteNode(tree(), *m_clipboard); });
-    });
-    connect(del, &QAction::triggered, this, [this] { runGuarded(m_prompter, [this] { DelNode(tree()); }); });
 
     if (m_view) {
         connect(m_view, &TreeView::propertiesRequested, this, [this](NodeTree *t, TreeNode *node) {
@@ -178,9 +162,7 @@ NodeTree &CalendarPage::tree() const
 
 void CalendarPage::fillMenu(QMenu *menu)
 {
-    menu->addActions({newRoot, newChild, insertBefore, insertAfter});
-    menu->addSeparator();
-    menu->addActions({cut, copy, paste, del});
+    nodes.addTo(menu);
 }
 
 void CalendarPage::addAndEdit(int mode)

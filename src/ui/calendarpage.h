@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/nodeactions.h"
+
 #include "notebooks/calendarnode.h"
 
 #include <QDialog>
@@ -69,7 +71,7 @@ public:
     // tree's history. Returns whether the dialog was confirmed.
     bool CalendarProps(TreeNode *node);
 
-    QAction *newRoot, *newChild, *insertBefore, *insertAfter, *cut, *copy, *paste, *del;
+    NodeActions nodes;
 
 signals:
     // A line for the message pad.

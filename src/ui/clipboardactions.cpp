@@ -6,22 +6,13 @@
 #include "taskops/clipboardfiles.h"
 #include "ui/taskactions.h"
 
+#include "ui/uihelpers.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTableView>
-
-namespace {
-
-QAction *newAction(QWidget *owner, const char *objectName, const QString &caption)
-{
-    auto *action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(objectName));
-    return action;
-}
-
-} // namespace
 
 ClipboardActions::ClipboardActions(Frame &frame, TaskActions &tasks, SystemClipboard *clipboard, QWidget *owner)
     : QObject(owner),

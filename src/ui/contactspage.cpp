@@ -1,5 +1,8 @@
 #include "ui/contactspage.h"
 
+#include "ui/nodeactions.h"
+#include "ui/uihelpers.h"
+
 #include "app/frame.h"
 #include "app/guard.h"
 #include "notebooks/contactactions.h"
@@ -282,19 +285,19 @@ ContactsPage::ContactsPage(Frame &frame, TreeView *view, const Clock &clock, She
     : QObject(owner), m_frame(frame), m_view(view), m_clock(clock), m_shell(shell), m_clipboard(clipboard),
       m_prompter(prompter), m_owner(owner)
 {
-    auto make = [this](const char *name, const QString &caption) {
-        auto *action = new QAction(caption, this);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    newRoot = make("NewRootContact1", tr("New Root Contact"));
-    newChild = make("NewChildContact1", tr("New Child Contact"));
-    insertBefore = make("InsertBeforeContact1", tr("Insert Before Contact"));
-    insertAfter = make("InsertAfterContact1", tr("Insert After Contact"));
-    cut = make("CutContact1", tr("Cut Contact"));
-    copy = make("CopyContact1", tr("Copy Contact"));
-    paste = make("PasteContact1", tr("Paste Contact"));
-    del = make("DeleteContact1", tr("Delete Contact"));
+    auto make = [this](const char *name, const QString &caption) { return newAction(this, name, caption); };
+    nodes = makeNodeActions(this, {{
+            {"NewRootContact1", tr("New Root Contact")},
+            {"NewChildContact1", tr("New Child Contact")},
+            {"InsertBeforeContact1", tr("Insert Before Contact")},
+            {"InsertAfterContact1", tr("Insert After Contact")},
+            {"CutContact1", tr("Cut Contact")},
+            {"CopyContact1", tr("Copy Contact")},
+            {"PasteContact1", tr("Paste Contact")},
+            {"DeleteContact1", tr("Delete Contact")},
+        }},
+        [this]() -> NodeTree & { return tree(); }, m_clipboard, m_prompter,
+        [this](int mode) { addAndEdit(mode); });
     emailTo = make("EmailToContacts1", tr("Email To Contact/s"));
     print = make("PrintContacts1", tr("Print Contacts"));
 
@@ -303,23 +306,6 @@ ContactsPage::ContactsPage(Frame &frame, TreeView *view, const Clock &clock, She
     if (m_view)
         m_view->addAction(emailTo);
 
-    connect(newRoot, &QAction::triggered, this, [this] { addAndEdit(0); });
-    connect(newChild, &QAction::triggered, this, [this] { addAndEdit(3); });
-    connect(insertBefore, &QAction::triggered, this, [this] { addAndEdit(1); });
-    connect(insertAfter, &QAction::triggered, this, [this] { addAndEdit(2); });
-    connect(cut, &QAction::triggered, this, [this] {
-        if (m_clipboard)
-            runGuarded(m_prompter, [this] { CutNode(tree(), *m_clipboard); });
-    });
-    connect(copy, &QAction::triggered, this, [this] {
-        if (m_clipboard)
-            runGuarded(m_prompter, [this] { CopyNode(tree(), *m_clipboard); });
-    });
-    connect(paste, &QAction::triggered, this, [this] {
-        if (m_clipboard)
-            runGuarded(m_prompter, [this] { PasteNode(tree(), *m_clipboard); });
-    });
-    connect(del, &QAction::triggered, this, [this] { runGuarded(m_prompter, [this] { DelNode(tree()); }); });
     connect(emailTo, &QAction::triggered, this, &ContactsPage::MailToContact);
     connect(print, &QAction::triggered, this, [this] { runGuarded(m_prompter, [this] { printContacts(); }); });
 
@@ -340,9 +326,7 @@ NodeTree &ContactsPage::tree() const
 
 void ContactsPage::fillMenu(QMenu *menu)
 {
-    menu->addActions({newRoot, newChild, insertBefore, insertAfter});
-    menu->addSeparator();
-    menu->addActions({cut, copy, paste, del});
+    nodes.addTo(menu);
     menu->addSeparator();
     menu->addActions({emailTo, print});
 }

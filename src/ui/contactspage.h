@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/nodeactions.h"
+
 #include "notebooks/contactnode.h"
 
 #include <QDialog>
@@ -90,7 +92,8 @@ public:
     // (printedToFile tells where).
     void printContacts();
 
-    QAction *newRoot, *newChild, *insertBefore, *insertAfter, *cut, *copy, *paste, *del, *emailTo, *print;
+    NodeActions nodes;
+    QAction *emailTo, *print;
 
 signals:
     // A line for the message pad.

@@ -9,6 +9,8 @@
 #include "ui/treeset.h"
 #include "ui/treeview.h"
 
+#include "ui/uihelpers.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,13 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QAction *newAction(QObject *owner, const char *objectName, const QString &caption)
-{
-    auto *action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(objectName));
-    return action;
-}
 
 QLabel *newLabel(const char *objectName, const QString &caption)
 {

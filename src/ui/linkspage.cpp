@@ -9,6 +9,8 @@
 #include "store/dmydate.h"
 #include "ui/treeview.h"
 
+#include "ui/uihelpers.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,13 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QAction *newAction(QObject *owner, const char *objectName, const QString &caption)
-{
-    auto *action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(objectName));
-    return action;
-}
 
 template<typename W>
 W *named(W *widget, const char *objectName)

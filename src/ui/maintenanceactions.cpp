@@ -5,19 +5,10 @@
 #include "taskops/marks.h"
 #include "ui/taskactions.h"
 
+#include "ui/uihelpers.h"
+
 #include <QAction>
 #include <QWidget>
-
-namespace {
-
-QAction *newAction(QWidget *owner, const char *objectName, const QString &caption)
-{
-    auto *action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(objectName));
-    return action;
-}
-
-} // namespace
 
 MaintenanceActions::MaintenanceActions(Frame &frame, TaskActions &tasks, Shell *shell, QWidget *owner)
     : QObject(owner),

@@ -1,5 +1,8 @@
 #include "ui/phrasespage.h"
 
+#include "ui/nodeactions.h"
+#include "ui/uihelpers.h"
+
 #include "app/frame.h"
 #include "app/guard.h"
 #include "notebooks/nodecommands.h"
@@ -111,40 +114,23 @@ PhrasesPage::PhrasesPage(Frame &frame, TreeView *view, Shell *shell, SystemClipb
     : QObject(owner), m_frame(frame), m_view(view), m_shell(shell), m_clipboard(clipboard), m_prompter(prompter),
       m_owner(owner)
 {
-    auto make = [this](const char *name, const QString &caption) {
-        auto *action = new QAction(caption, this);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    newRoot = make("NewRootPhrase1", tr("New Root Phrase"));
-    newChild = make("NewChildPhrase1", tr("New Child Phrase"));
-    insertBefore = make("InsertPhraseBefore1", tr("Insert Phrase Before"));
-    insertAfter = make("InsertPhraseAfter1", tr("Insert Phrase After"));
-    cut = make("CutPhrase1", tr("Cut Phrase"));
-    copy = make("CopyPhrase1", tr("Copy Phrase"));
-    paste = make("PastePhrase1", tr("Paste Phrase"));
-    del = make("DeletePhrase1", tr("Delete Phrase"));
+    auto make = [this](const char *name, const QString &caption) { return newAction(this, name, caption); };
+    nodes = makeNodeActions(this, {{
+            {"NewRootPhrase1", tr("New Root Phrase")},
+            {"NewChildPhrase1", tr("New Child Phrase")},
+            {"InsertPhraseBefore1", tr("Insert Phrase Before")},
+            {"InsertPhraseAfter1", tr("Insert Phrase After")},
+            {"CutPhrase1", tr("Cut Phrase")},
+            {"CopyPhrase1", tr("Copy Phrase")},
+            {"PastePhrase1", tr("Paste Phrase")},
+            {"DeletePhrase1", tr("Delete Phrase")},
+        }},
+        [this]() -> NodeTree & { return tree(); }, m_clipboard, m_prompter,
+        [this](int mode) { addAndEdit(mode); });
     toClipboard = make("PutPhrasesToClipboard_mp", tr("Put Phrases To Clipboard"));
     toEmail = make("GenerateEmailFromPhrases_mp", tr("Generate Email From Phrases"));
     save = make("SavePhrases1", tr("Save Phrases"));
 
-    connect(newRoot, &QAction::triggered, this, [this] { addAndEdit(0); });
-    connect(newChild, &QAction::triggered, this, [this] { addAndEdit(3); });
-    connect(insertBefore, &QAction::triggered, this, [this] { addAndEdit(1); });
-    connect(insertAfter, &QAction::triggered, this, [this] { addAndEdit(2); });
-    connect(cut, &QAction::triggered, this, [this] {
-        if (m_clipboard)
-            runGuarded(m_prompter, [this] { CutNode(tree(), *m_clipboard); });
-    });
-    connect(copy, &QAction::triggered, this, [this] {
-        if (m_clipboard)
-            runGuarded(m_prompter, [this] { CopyNode(tree(), *m_clipboard); });
-    });
-    connect(paste, &QAction::triggered, this, [this] {
-        if (m_clipboard)
-            runGuarded(m_prompter, [this] { PasteNode(tree(), *m_clipboard); });
-    });
-    connect(del, &QAction::triggered, this, [this] { runGuarded(m_prompter, [this] { DelNode(tree()); }); });
     connect(toClipboard, &QAction::triggered, this, [this] {
         if (m_clipboard)
             PutPhrasesToClipboard(tree(), *m_clipboard);
@@ -172,9 +158,7 @@ NodeTree &PhrasesPage::tree() const
 
 void PhrasesPage::fillMenu(QMenu *menu)
 {
-    menu->addActions({newRoot, newChild, insertBefore, insertAfter});
-    menu->addSeparator();
-    menu->addActions({cut, copy, paste, del});
+    nodes.addTo(menu);
     menu->addSeparator();
     menu->addActions({toClipboard, toEmail, save});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/nodeactions.h"
+
 #include "notebooks/phrasenode.h"
 
 #include <QDialog>
@@ -67,7 +69,8 @@ public:
     // SavePhrases: the tree to its file in the program folder; a failure is shown.
     void savePhrases();
 
-    QAction *newRoot, *newChild, *insertBefore, *insertAfter, *cut, *copy, *paste, *del, *toClipboard, *toEmail,
+    NodeActions nodes;
+    QAction *toClipboard, *toEmail,
         *save;
 
 signals:

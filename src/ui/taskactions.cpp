@@ -6,21 +6,12 @@
 #include "taskops/timedate.h"
 #include "ui/taskpropsdialog.h"
 
+#include "ui/uihelpers.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QItemSelectionModel>
 #include <QTableView>
-
-namespace {
-
-QAction *newAction(QWidget *owner, const char *objectName, const QString &caption)
-{
-    auto *action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(objectName));
-    return action;
-}
-
-} // namespace
 
 TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
     : QObject(owner),

@@ -1,0 +1,42 @@
+#include "ui/nodeactions.h"
+
+#include "app/guard.h"
+#include "notebooks/nodecommands.h"
+#include "ui/uihelpers.h"
+
+#include <QMenu>
+
+void NodeActions::addTo(QMenu *menu) const
+{
+    menu->addActions({newRoot, newChild, insertBefore, insertAfter});
+    menu->addSeparator();
+    menu->addActions({cut, copy, paste, del});
+}
+
+NodeActions makeNodeActions(QObject *owner, const std::array<NodeActionName, 8> &names,
+                            std::function<NodeTree &()> tree, SystemClipboard *clipboard,
+                            Prompter &prompter, std::function<void(int mode)> addAndEdit)
+{
+    NodeActions a;
+    QAction **items[] = {&a.newRoot, &a.newChild, &a.insertBefore, &a.insertAfter,
+                         &a.cut, &a.copy, &a.paste, &a.del};
+    for (size_t i = 0; i < names.size(); ++i)
+        *items[i] = newAction(owner, names[i].objectName, names[i].caption);
+
+    // The add modes of AddNodeTo: 0 last root, 3 last child, 1 before, 2 after.
+    const std::pair<QAction *, int> adds[] = {{a.newRoot, 0}, {a.newChild, 3}, {a.insertBefore, 1}, {a.insertAfter, 2}};
+    for (const auto &[action, mode] : adds)
+        QObject::connect(action, &QAction::triggered, owner, [addAndEdit, mode = mode] { addAndEdit(mode); });
+    using ClipboardCommand = void (*)(NodeTree &, SystemClipboard &);
+    const std::pair<QAction *, ClipboardCommand> transfers[] = {{a.cut, CutNode}, {a.copy, CopyNode}, {a.paste, PasteNode}};
+    for (const auto &[action, command] : transfers) {
+        QObject::connect(action, &QAction::triggered, owner, [tree, clipboard, &prompter, command = command] {
+            if (clipboard)
+                runGuarded(prompter, [&] { command(tree(), *clipboard); });
+        });
+    }
+    QObject::connect(a.del, &QAction::triggered, owner, [tree, &prompter] {
+        runGuarded(prompter, [&] { DelNode(tree()); });
+    });
+    return a;
+}
