@@ -661,6 +661,41 @@ private slots:
         }
     }
 
+    // "Service" > "Language": Russian switches the state names in the list and the captions
+    // at once; Macedonian reads its own file with the English tables; the choice is kept.
+    void languageSwitchesAtOnce()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        TaskList &list = f.window.frame().store().tasksQ();
+        list.insert();
+        list.setText(TaskField::StateKey, StateKey::Done);
+        list.post();
+        const int row = list.currentIndex();
+        const auto stateShown = [&f, row] {
+            return f.window.grid()->model()->index(row, TaskTableModel::StateName).data().toString();
+        };
+        const QString english = stateShown();
+        QVERIFY(!english.isEmpty());
+        QAction *insert = f.window.findChild<QAction *>(QStringLiteral("Insert1"));
+        const QString englishInsert = insert->text();
+
+        f.window.findChild<QAction *>(QStringLiteral("Russian1"))->trigger();
+        QCOMPARE(stateShown(), f.window.frame().store().stateKeyQ().name(StateKey::Done));
+        QVERIFY(stateShown() != english);
+        QVERIFY(insert->text() != englishInsert);
+        QVERIFY(f.window.findChild<QAction *>(QStringLiteral("Russian1"))->isChecked());
+
+        f.window.findChild<QAction *>(QStringLiteral("Macedonian1"))->trigger();
+        QCOMPARE(stateShown(), english);
+        QCOMPARE(insert->text(), IniFile(f.folder() + QStringLiteral("Lang/macedonian.lng"))
+                                     .readString(QStringLiteral("Form1"), QStringLiteral("Insert1.c"), {}));
+        f.window.frame().close();
+        QCOMPARE(IniFile(f.folder() + QStringLiteral("vexilor.ini")).readString(QStringLiteral("General"),
+                                                                               QStringLiteral("iLanguage"), {}),
+                 QStringLiteral("2"));
+    }
+
     void modelFollowsTheList()
     {
         WindowFixture f;
