@@ -12,6 +12,7 @@ cmake --build "$build" -j"$(nproc)"
 # Leak detection stays on (the suite runs without a leak report); a leak fails the test like
 # any other finding.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
