@@ -142,15 +142,8 @@ CalendarPage::CalendarPage(Frame &frame, TreeView *view, const Clock &clock, Sys
             {"DeleteEvent1", tr("Delete Event")},
         }},
         [this]() -> NodeTree & { return tree(); }, m_clipboard, m_prompter,
-        [this](int mode) { addAndEdit(mode); });
+        [this](TreeNode *node) { CalendarProps(node); }, m_view);
 
-
-    if (m_view) {
-        connect(m_view, &TreeView::propertiesRequested, this, [this](NodeTree *t, TreeNode *node) {
-            if (t == &tree())
-                CalendarProps(node);
-        });
-    }
 }
 
 CalendarPage::~CalendarPage() = default;
@@ -163,14 +156,6 @@ NodeTree &CalendarPage::tree() const
 void CalendarPage::fillMenu(QMenu *menu)
 {
     nodes.addTo(menu);
-}
-
-void CalendarPage::addAndEdit(int mode)
-{
-    TreeNode *node = nullptr;
-    if (!runGuarded(m_prompter, [&] { node = AddNodeTo(tree(), mode); }) || !node)
-        return;
-    CalendarProps(node);
 }
 
 bool CalendarPage::CalendarProps(TreeNode *node)

@@ -78,7 +78,6 @@ signals:
     void padLine(const QString &text);
 
 private:
-    void addAndEdit(int mode);
     NodeTree &tree() const;
 
     Frame &m_frame;

@@ -297,7 +297,7 @@ ContactsPage::ContactsPage(Frame &frame, TreeView *view, const Clock &clock, She
             {"DeleteContact1", tr("Delete Contact")},
         }},
         [this]() -> NodeTree & { return tree(); }, m_clipboard, m_prompter,
-        [this](int mode) { addAndEdit(mode); });
+        [this](TreeNode *node) { ContactProps2(node); }, m_view);
     emailTo = make("EmailToContacts1", tr("Email To Contact/s"));
     print = make("PrintContacts1", tr("Print Contacts"));
 
@@ -309,12 +309,6 @@ ContactsPage::ContactsPage(Frame &frame, TreeView *view, const Clock &clock, She
     connect(emailTo, &QAction::triggered, this, &ContactsPage::MailToContact);
     connect(print, &QAction::triggered, this, [this] { runGuarded(m_prompter, [this] { printContacts(); }); });
 
-    if (m_view) {
-        connect(m_view, &TreeView::propertiesRequested, this, [this](NodeTree *t, TreeNode *node) {
-            if (t == &tree())
-                ContactProps2(node);
-        });
-    }
 }
 
 ContactsPage::~ContactsPage() = default;
@@ -329,14 +323,6 @@ void ContactsPage::fillMenu(QMenu *menu)
     nodes.addTo(menu);
     menu->addSeparator();
     menu->addActions({emailTo, print});
-}
-
-void ContactsPage::addAndEdit(int mode)
-{
-    TreeNode *node = nullptr;
-    if (!runGuarded(m_prompter, [&] { node = AddNodeTo(tree(), mode); }) || !node)
-        return;
-    ContactProps2(node);
 }
 
 bool ContactsPage::ContactProps2(TreeNode *node)

@@ -101,7 +101,6 @@ signals:
     void printedToFile(const QString &path);
 
 private:
-    void addAndEdit(int mode);
     NodeTree &tree() const;
 
     Frame &m_frame;

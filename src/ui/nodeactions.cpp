@@ -2,6 +2,7 @@
 
 #include "app/guard.h"
 #include "notebooks/nodecommands.h"
+#include "ui/treeview.h"
 #include "ui/uihelpers.h"
 
 #include <QMenu>
@@ -15,7 +16,8 @@ void NodeActions::addTo(QMenu *menu) const
 
 NodeActions makeNodeActions(QObject *owner, const std::array<NodeActionName, 8> &names,
                             std::function<NodeTree &()> tree, SystemClipboard *clipboard,
-                            Prompter &prompter, std::function<void(int mode)> addAndEdit)
+                            Prompter &prompter, std::function<void(TreeNode *)> edit,
+                            TreeView *view)
 {
     NodeActions a;
     QAction **items[] = {&a.newRoot, &a.newChild, &a.insertBefore, &a.insertAfter,
@@ -26,7 +28,11 @@ NodeActions makeNodeActions(QObject *owner, const std::array<NodeActionName, 8> 
     // The add modes of AddNodeTo: 0 last root, 3 last child, 1 before, 2 after.
     const std::pair<QAction *, int> adds[] = {{a.newRoot, 0}, {a.newChild, 3}, {a.insertBefore, 1}, {a.insertAfter, 2}};
     for (const auto &[action, mode] : adds)
-        QObject::connect(action, &QAction::triggered, owner, [addAndEdit, mode = mode] { addAndEdit(mode); });
+        QObject::connect(action, &QAction::triggered, owner, [tree, edit, &prompter, mode = mode] {
+            TreeNode *node = nullptr;
+            if (runGuarded(prompter, [&] { node = AddNodeTo(tree(), mode); }) && node)
+                edit(node);
+        });
     using ClipboardCommand = void (*)(NodeTree &, SystemClipboard &);
     const std::pair<QAction *, ClipboardCommand> transfers[] = {{a.cut, CutNode}, {a.copy, CopyNode}, {a.paste, PasteNode}};
     for (const auto &[action, command] : transfers) {
@@ -38,5 +44,11 @@ NodeActions makeNodeActions(QObject *owner, const std::array<NodeActionName, 8> 
     QObject::connect(a.del, &QAction::triggered, owner, [tree, &prompter] {
         runGuarded(prompter, [&] { DelNode(tree()); });
     });
+    if (view) {
+        QObject::connect(view, &TreeView::propertiesRequested, owner, [tree, edit](NodeTree *t, TreeNode *node) {
+            if (t == &tree())
+                edit(node);
+        });
+    }
     return a;
 }

@@ -7,6 +7,8 @@
 
 class NodeTree;
 class Prompter;
+class TreeNode;
+class TreeView;
 class QAction;
 class QMenu;
 class QObject;
@@ -36,9 +38,10 @@ struct NodeActionName
     QString caption;
 };
 
-// names: the eight items' object names and captions, in the order of NodeActions.
-// addAndEdit(mode) adds a node the way AddNodeTo's mode says and opens its dialog; tree()
-// is the notebook's tree; without a clipboard, Cut, Copy and Paste do nothing.
+// names: the eight items' object names and captions, in the order of NodeActions. tree() is
+// the notebook's tree; edit(node) opens a node's dialog, for a node just added and whenever the
+// view asks for one (view may be null); without a clipboard, Cut, Copy and Paste do nothing.
 NodeActions makeNodeActions(QObject *owner, const std::array<NodeActionName, 8> &names,
                             std::function<NodeTree &()> tree, SystemClipboard *clipboard,
-                            Prompter &prompter, std::function<void(int mode)> addAndEdit);
+                            Prompter &prompter, std::function<void(TreeNode *)> edit,
+                            TreeView *view);

@@ -126,7 +126,7 @@ PhrasesPage::PhrasesPage(Frame &frame, TreeView *view, Shell *shell, SystemClipb
             {"DeletePhrase1", tr("Delete Phrase")},
         }},
         [this]() -> NodeTree & { return tree(); }, m_clipboard, m_prompter,
-        [this](int mode) { addAndEdit(mode); });
+        [this](TreeNode *node) { PhraseProps(node); }, m_view);
     toClipboard = make("PutPhrasesToClipboard_mp", tr("Put Phrases To Clipboard"));
     toEmail = make("GenerateEmailFromPhrases_mp", tr("Generate Email From Phrases"));
     save = make("SavePhrases1", tr("Save Phrases"));
@@ -141,12 +141,6 @@ PhrasesPage::PhrasesPage(Frame &frame, TreeView *view, Shell *shell, SystemClipb
     });
     connect(save, &QAction::triggered, this, &PhrasesPage::savePhrases);
 
-    if (m_view) {
-        connect(m_view, &TreeView::propertiesRequested, this, [this](NodeTree *t, TreeNode *node) {
-            if (t == &tree())
-                PhraseProps(node);
-        });
-    }
 }
 
 PhrasesPage::~PhrasesPage() = default;
@@ -161,14 +155,6 @@ void PhrasesPage::fillMenu(QMenu *menu)
     nodes.addTo(menu);
     menu->addSeparator();
     menu->addActions({toClipboard, toEmail, save});
-}
-
-void PhrasesPage::addAndEdit(int mode)
-{
-    TreeNode *node = nullptr;
-    if (!runGuarded(m_prompter, [&] { node = AddNodeTo(tree(), mode); }) || !node)
-        return;
-    PhraseProps(node);
 }
 
 bool PhrasesPage::PhraseProps(TreeNode *node)
