@@ -16,7 +16,7 @@ PACKAGES=(
   # libpulse0, which libqt6multimedia6 brings along.
   qt6-multimedia-dev
   # Fuzz targets: clang and libFuzzer (clang does not pull libFuzzer in by itself), and xxd
-  # for the seed files. The sanitizer build uses the runtime libraries that come with g++.
+  # for the seed files. The address-checking build takes its runtime from g++ itself.
   clang libclang-rt-14-dev xxd
   # Installing: desktop-file-validate checks the menu entry; cpack -G DEB finds the package's
   # dependencies with dpkg-shlibdeps (dpkg-dev), which reads the executable through file.
