@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QStandardPaths>
+#include <QFileInfo>
 
 namespace {
 
@@ -63,6 +65,8 @@ private slots:
         QTest::addColumn<bool>("asked");
 
         const QStringList none;
+        // Where the system finds a program by its bare name.
+        const QFileInfo shell(QStandardPaths::findExecutable(QStringLiteral("sh")));
         for (const bool automatic : {false, true}) {
             const QByteArray mode = automatic ? " automatic" : " command";
             QTest::newRow("web search" + mode) << TypeKey::WebSearch << "cats & dogs?" << "" << automatic
@@ -77,6 +81,11 @@ private slots:
                                             << none << none << false;
             QTest::newRow("document" + mode) << TypeKey::RunProgram << "%DIR%/notes.txt" << "-x" << automatic
                                              << QStringList{"%DIR%/notes.txt"} << none << true;
+            QTest::newRow("program by its bare name" + mode) << TypeKey::RunProgram << "sh" << "-c true" << automatic
+                << none
+                << (automatic ? QStringList{shell.absoluteFilePath(), shell.absolutePath()}
+                              : QStringList{shell.absoluteFilePath(), "-c", "true", shell.absolutePath()})
+                << true;
             QTest::newRow("no such program" + mode) << TypeKey::RunProgram << "%DIR%/missing" << "" << automatic
                                                     << QStringList{"%DIR%/missing"} << none << true;
             QTest::newRow("empty text" + mode) << TypeKey::WebSearch << "   " << "" << automatic

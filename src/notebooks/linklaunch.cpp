@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -31,7 +30,7 @@ QString launchFolder(const LinkNode &link, const QString &programFolder)
 }
 
 // A relative path in URL names what lies under the launch folder, when something does; any
-// other text goes on as it is (a web address, an absolute path, a program on the PATH).
+// other text goes on as it is (a web address, an absolute path, a program's bare name).
 QString resolvedTarget(const QString &url, const QString &folder)
 {
     if (hasScheme(url) || url.startsWith(QLatin1String("www."), Qt::CaseInsensitive) || QDir::isAbsolutePath(url))
@@ -40,12 +39,6 @@ QString resolvedTarget(const QString &url, const QString &folder)
         const QFileInfo under(QDir(folder), url);
         if (under.exists())
             return under.absoluteFilePath();
-    }
-    // A bare program name ("gedit") is found where the system finds programs.
-    if (!url.contains(QLatin1Char('/')) && !url.contains(QLatin1Char('\\'))) {
-        const QString program = QStandardPaths::findExecutable(url);
-        if (!program.isEmpty())
-            return program;
     }
     return url;
 }

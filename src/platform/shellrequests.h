@@ -7,8 +7,8 @@ class Shell;
 
 // What the program asks of the desktop's shell, in one place.
 
-// Opens target with the desktop's opener; when it names an executable file, starts it instead
-// with arguments, in workingDirectory (its own folder when that is empty). Nothing goes through
+// Opens target with the desktop's opener; when it names an executable file (or is the bare name
+// of a program on the system's search path), starts it instead with arguments, in workingDirectory (its own folder when that is empty). Nothing goes through
 // a command interpreter.
 void openOrStart(Shell &shell, const QString &target, const QStringList &arguments = {},
                  const QString &workingDirectory = {});
