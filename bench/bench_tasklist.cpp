@@ -8,6 +8,7 @@
 #include "sqliteapi.h"
 
 #include "platform/clock.h"
+#include "store/rowio.h"
 #include "store/storeerror.h"
 #include "store/taskstore.h"
 #include "tasklist/taskquery.h"
@@ -132,7 +133,8 @@ void BM_RebuildList(benchmark::State &state)
         state.counters["sqlite_peak_kB"] = double(sqlite->highwater(0)) / 1024.0;
 }
 
-// SQLite alone: prepare and step the list statement to its end, reading no column.
+// SQLite alone: prepare and step the list's own statement (the rowids in the list's order)
+// stepped to its end.
 void BM_SqliteStep(benchmark::State &state)
 {
     nameRun(state);
@@ -142,7 +144,9 @@ void BM_SqliteStep(benchmark::State &state)
         return;
     }
     const QByteArray path = QFile::encodeName(databasePath());
-    const QByteArray sql = statementFor(int(state.range(0)), int(state.range(1))).toUtf8();
+    const QByteArray sql = RowIo::withColumns(statementFor(int(state.range(0)), int(state.range(1))),
+                                              QStringLiteral("rowid"))
+                               .toUtf8();
     void *db = nullptr;
     if (sqlite->open(path.constData(), &db, SqliteOpenReadOnly, nullptr) != 0) {
         state.SkipWithError("cannot open the data set");

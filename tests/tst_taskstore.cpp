@@ -312,6 +312,54 @@ private slots:
         QCOMPARE(f.list().recordAt(index).remindFlag, QStringLiteral("!"));
     }
 
+    // The list skips rereading a file nothing has written to since; every kind of write must
+    // still show: this connection's statements, another connection's, and a rolled-back one.
+    void refreshShowsWritesFromAnyConnection()
+    {
+        StoreFixture f;
+        QVERIFY(f.open());
+        f.openAllTasks();
+        f.list().insert();
+        f.list().setText(TaskField::Task, QStringLiteral("mine"));
+        f.list().post();
+        f.list().refresh();
+        QCOMPARE(f.list().count(), 1);
+
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(f.store->databasePath());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("insert into tasks (Date, Task) values ('2026-03-11', 'theirs')")));
+            QVERIFY(q.exec(QStringLiteral("update tasks set Task = 'changed' where Task = 'mine'")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        f.list().refresh();
+        QCOMPARE(f.list().count(), 2);
+        QStringList texts;
+        for (int i = 0; i < f.list().count(); ++i)
+            texts << f.list().recordAt(i).task;
+        texts.sort();
+        QCOMPARE(texts, (QStringList{QStringLiteral("changed"), QStringLiteral("theirs")}));
+
+        // Reopening an unchanged list keeps its rows and puts the cursor on the first.
+        f.list().last();
+        f.list().open();
+        QCOMPARE(f.list().count(), 2);
+        QCOMPARE(f.list().currentIndex(), 0);
+
+        QSqlDatabase db = f.store->database();
+        QVERIFY(db.transaction());
+        f.store->runStatement(QStringLiteral("delete from tasks"));
+        QVERIFY(db.rollback());
+        f.list().refresh();
+        QCOMPARE(f.list().count(), 2);
+        f.store->runStatement(QStringLiteral("delete from tasks where Task = :d0"), {QStringLiteral("theirs")});
+        f.list().refresh();
+        QCOMPARE(f.list().count(), 1);
+        QCOMPARE(f.list().recordAt(0).task, QStringLiteral("changed"));
+    }
+
     void suspensionIsNestable()
     {
         StoreFixture f;

@@ -157,9 +157,11 @@ void Frame::create()
     m_view.showFirstNotebookPage();
 
     if (storeOpen()) {
+        // The stored order and view make one statement, read once.
         guarded([&] {
-            selectOrderMode(m_settings.OrderBy);
-            applyView(m_settings.fEasyMode ? ViewMode::Easy : ViewMode::Detail);
+            setOrderMode(m_settings.OrderBy);
+            setView(m_settings.fEasyMode ? ViewMode::Easy : ViewMode::Detail);
+            rebuildList();
         });
     }
 
@@ -440,22 +442,36 @@ void Frame::runDailyFirstRun(bool atMidnight)
 
 void Frame::selectOrderMode(int mode)
 {
-    mode = normalizedOrderMode(mode);
-    m_orderText = QString::fromLatin1(orderModeInfo(mode).orderText);
-    buildTaskQuery(m_orderText);
-    m_view.checkOrderItem(mode);
-    m_store.tasksQ().last();
-    m_settings.OrderBy = mode;
+    setOrderMode(mode);
+    rebuildList();
 }
 
 void Frame::applyView(ViewMode view)
 {
     if (m_checkedView == view)
         return;
+    setView(view);
+    rebuildList();
+}
+
+void Frame::setOrderMode(int mode)
+{
+    mode = normalizedOrderMode(mode);
+    m_orderText = QString::fromLatin1(orderModeInfo(mode).orderText);
+    m_view.checkOrderItem(mode);
+    m_settings.OrderBy = mode;
+}
+
+void Frame::setView(ViewMode view)
+{
     m_settings.fEasyMode = view == ViewMode::Easy;
     m_checkedView = view;
     m_view.checkViewItem(view);
     m_hideFlags = viewPreset(view);
+}
+
+void Frame::rebuildList()
+{
     buildTaskQuery(m_orderText);
     m_store.tasksQ().last();
 }

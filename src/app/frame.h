@@ -128,6 +128,10 @@ public:
 private:
     void runStep(const std::function<void()> &step);
     void buildTaskQuery(const QString &orderText);
+    // Order and view without touching the list; rebuildList() runs the statement they make.
+    void setOrderMode(int mode);
+    void setView(ViewMode view);
+    void rebuildList();
     void timeCheck();
     void preparePad();
     void analyze(const QString &text, const std::function<AnalysisReport(TaskStore &)> &analysis);

@@ -1,6 +1,7 @@
 #include "store/rowio.h"
 
 #include "store/dmydate.h"
+#include "store/sqliterows.h"
 #include "store/statement.h"
 #include "store/storeerror.h"
 
@@ -42,12 +43,15 @@ QVariant boundValue(const QVariant &v)
     return v;
 }
 
-TaskRecord readRecord(const QSqlQuery &q, int firstColumn)
+namespace {
+
+template<typename Row>
+TaskRecord recordFrom(const Row &row, int firstColumn)
 {
     TaskRecord r;
     for (int i = 0; i < TaskFieldCount; ++i) {
         const auto field = static_cast<TaskField>(i);
-        const QVariant v = q.value(firstColumn + i);
+        const QVariant v = row.value(firstColumn + i);
         switch (columnDef(field).kind) {
         case ColumnKind::Date: r.setValue(field, DmyDate::fromIso(v.toString())); break;
         case ColumnKind::Text: r.setValue(field, v.toString()); break;
@@ -55,6 +59,18 @@ TaskRecord readRecord(const QSqlQuery &q, int firstColumn)
         }
     }
     return r;
+}
+
+} // namespace
+
+TaskRecord readRecord(const QSqlQuery &q, int firstColumn)
+{
+    return recordFrom(q, firstColumn);
+}
+
+TaskRecord readRecord(const SqliteRows &rows, int firstColumn)
+{
+    return recordFrom(rows, firstColumn);
 }
 
 qint64 writeRow(const QSqlDatabase &db, const QString &table, qint64 rowid,

@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+class SqliteRows;
+
 // Conversions between task records and SQL values, shared by the live list and the
 // statement runner.
 namespace RowIo {
@@ -22,6 +24,7 @@ QVariant boundValue(const QVariant &value);
 
 // The sixteen task columns of the query's current row, starting at firstColumn.
 TaskRecord readRecord(const QSqlQuery &query, int firstColumn);
+TaskRecord readRecord(const SqliteRows &rows, int firstColumn);
 
 // Writes the sixteen task columns of a row of `table` (a new row when rowid is 0) in one
 // statement, which SQLite commits on its own; returns the row's rowid. Throws StoreError.

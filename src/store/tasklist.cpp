@@ -3,6 +3,7 @@
 #include "store/dmydate.h"
 #include "store/referencetable.h"
 #include "store/rowio.h"
+#include "store/sqliterows.h"
 #include "store/statement.h"
 #include "store/storeerror.h"
 
@@ -22,7 +23,8 @@ TaskList::TaskList(const QString &table, QObject *parent) : QObject(parent), m_t
     for (int i = 0; i < kPageSize; ++i)
         pageMarks << QStringLiteral("?");
     m_pageSql = QStringLiteral("select rowid, %1 from %2 where rowid in (%3)")
-                    .arg(RowIo::columnList(), m_table, pageMarks.join(QLatin1Char(',')));
+                    .arg(RowIo::columnList(), m_table, pageMarks.join(QLatin1Char(',')))
+                    .toUtf8();
 }
 
 TaskList::~TaskList() = default;
@@ -30,6 +32,7 @@ TaskList::~TaskList() = default;
 void TaskList::setDatabase(const QSqlDatabase &db)
 {
     m_db = db;
+    m_readStamp.reset();
 }
 
 void TaskList::setLookups(const ReferenceTable *types, const ReferenceTable *states,
@@ -44,23 +47,31 @@ void TaskList::setStatement(const QString &sql, const QVariantList &params)
 {
     // The list keeps only the rowids in the statement's order; the columns are read later,
     // a page at a time, so opening costs one pass over the index and nothing more.
-    m_rowidSql = RowIo::withColumns(sql, QStringLiteral("rowid"));
+    if (sql == m_sql && params == m_params)
+        return;
+    m_rowidSql = RowIo::withColumns(sql, QStringLiteral("rowid")).toUtf8();
     m_sql = sql;
     m_params = params;
+    m_readStamp.reset();
 }
 
 void TaskList::open()
 {
+    // Opening a list that already shows this statement's rows of an unchanged file only puts
+    // the cursor back on the first row.
+    const bool unchanged = m_state == State::Browse && rowsAreCurrent();
     notifyAboutToReset();
-    closeRows();
-    m_state = State::Browse;
-    try {
-        readRowids();
-    } catch (...) {
-        m_state = State::Inactive;
-        m_rowids.clear();
-        notifyReset();
-        throw;
+    if (!unchanged) {
+        closeRows();
+        m_state = State::Browse;
+        try {
+            readRowids();
+        } catch (...) {
+            m_state = State::Inactive;
+            m_rowids.clear();
+            notifyReset();
+            throw;
+        }
     }
     m_current = m_rowids.empty() ? -1 : 0;
     m_bof = true;
@@ -87,23 +98,39 @@ void TaskList::closeRows()
     m_insertedUnposted = false;
     m_current = -1;
     m_bof = m_eof = true;
+    m_readStamp.reset();
+}
+
+bool TaskList::rowsAreCurrent() const
+{
+    if (!m_readStamp)
+        return false;
+    const std::optional<ChangeStamp> now = changeStampOf(sqliteHandleOf(m_db));
+    return now && *now == *m_readStamp;
 }
 
 void TaskList::readRowids()
 {
-    QSqlQuery q = Statement::run(m_db, m_rowidSql, m_params);
+    // Nothing written since the last read: the statement would give the same rows, and the
+    // cached contents are still right.
+    if (rowsAreCurrent())
+        return;
+    sqlite3 *handle = sqliteHandleOf(m_db);
+    const std::optional<ChangeStamp> stamp = changeStampOf(handle);
+    SqliteRows rows(handle, m_rowidSql, m_params);
     std::vector<qint64> ids;
     ids.reserve(m_rowids.capacity());
     QString failure;
     try {
-        while (Statement::next(q))
-            ids.push_back(q.value(0).toLongLong());
+        while (rows.next())
+            ids.push_back(rows.int64(0));
     } catch (const StoreError &e) {
         failure = e.message(); // a damaged page: the rows read until then are the list
     }
     m_rowids = std::move(ids);
     m_cache.clear();
     m_unreadable.clear();
+    m_readStamp = failure.isEmpty() ? stamp : std::nullopt;
     if (!failure.isEmpty())
         emit readFailed(failure);
 }
@@ -284,9 +311,9 @@ bool TaskList::fetchRows(const std::vector<qint64> &rowids, QString *error) cons
     while (params.size() < kPageSize)
         params << qint64(0);
     try {
-        QSqlQuery q = Statement::run(m_db, m_pageSql, params);
-        while (Statement::next(q))
-            m_cache.insert(q.value(0).toLongLong(), RowIo::readRecord(q, 1));
+        SqliteRows rows(sqliteHandleOf(m_db), m_pageSql, params);
+        while (rows.next())
+            m_cache.insert(rows.int64(0), RowIo::readRecord(rows, 1));
     } catch (const StoreError &e) {
         if (error)
             *error = e.message();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/sqliterows.h"
 #include "store/taskrecord.h"
 
 #include <QHash>
@@ -127,6 +128,7 @@ private:
     void fetchPageAround(int index) const;
     bool fetchRows(const std::vector<qint64> &rowids, QString *error) const;
     void readRowids();
+    bool rowsAreCurrent() const;
     void closeRows();
     void notifyAboutToReset();
     void notifyReset();
@@ -134,9 +136,9 @@ private:
 
     QSqlDatabase m_db;
     QString m_table;
-    QString m_pageSql;
+    QByteArray m_pageSql;
     QString m_sql;
-    QString m_rowidSql;
+    QByteArray m_rowidSql;
     QVariantList m_params;
     const ReferenceTable *m_types = nullptr;
     const ReferenceTable *m_states = nullptr;
@@ -144,6 +146,7 @@ private:
 
     State m_state = State::Inactive;
     std::vector<qint64> m_rowids;
+    std::optional<ChangeStamp> m_readStamp; // the file as the rows were read
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
