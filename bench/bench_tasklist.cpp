@@ -133,7 +133,7 @@ void BM_RebuildList(benchmark::State &state)
         state.counters["sqlite_peak_kB"] = double(sqlite->highwater(0)) / 1024.0;
 }
 
-// SQLite alone: prepare and step the list's own statement (the rowids in the list's order)
+// SQLite alone: the list's own statement (the rowids in the list's order) prepared and
 // stepped to its end.
 void BM_SqliteStep(benchmark::State &state)
 {
