@@ -92,7 +92,7 @@ void readScreen(const TaskTableModel &model, int first, int last)
 // --- The task list ----------------------------------------------------------------------
 
 // Rebuild: the statement, open, cursor on the last row, the screen above it read as the
-// grid paints it.
+// grid paints it. One list is rebuilt again and again, as the program rebuilds its one list.
 void BM_RebuildList(benchmark::State &state)
 {
     const int mode = int(state.range(0));
@@ -107,27 +107,37 @@ void BM_RebuildList(benchmark::State &state)
         state.SkipWithError("store not open");
         return;
     }
-    // A list of its own per rebuild, so that what it keeps afterwards can be counted.
     const QString sql = statementFor(mode, view);
-    size_t kept = 0;
-    int rows = 0;
-    const Sqlite *sqlite = Sqlite::get();
-    if (sqlite && sqlite->highwater)
-        sqlite->highwater(1);
-    for (auto _ : state) {
-        const size_t before = heapInUse();
-        TaskList list;
-        list.setDatabase(store.database());
-        list.setLookups(&store.typeKeyQ(), &store.stateKeyQ(), &store.priorityKeyQ());
-        TaskTableModel model(list);
+    const auto rebuild = [&](TaskList &list, const TaskTableModel &model) {
+        list.close(); // a reopen of an unchanged file would keep the rows read before
         list.setStatement(sql);
         list.open();
         list.last();
         readScreen(model, std::max(0, list.count() - ScreenRows), list.count() - 1);
+    };
+    const auto prepare = [&](TaskList &list) {
+        list.setDatabase(store.database());
+        list.setLookups(&store.typeKeyQ(), &store.stateKeyQ(), &store.priorityKeyQ());
+    };
+    const Sqlite *sqlite = Sqlite::get();
+    if (sqlite && sqlite->highwater)
+        sqlite->highwater(1);
+    // What one list keeps once built: measured on a list of its own.
+    size_t kept = 0;
+    {
+        const size_t before = heapInUse();
+        TaskList list;
+        prepare(list);
+        TaskTableModel model(list);
+        rebuild(list, model);
         kept = heapInUse() - before;
-        rows = list.count();
     }
-    state.counters["rows"] = rows;
+    TaskList list;
+    prepare(list);
+    TaskTableModel model(list);
+    for (auto _ : state)
+        rebuild(list, model);
+    state.counters["rows"] = list.count();
     state.counters["kept_kB"] = double(kept) / 1024.0;
     if (sqlite && sqlite->highwater)
         state.counters["sqlite_peak_kB"] = double(sqlite->highwater(0)) / 1024.0;

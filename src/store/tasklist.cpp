@@ -118,16 +118,14 @@ void TaskList::readRowids()
     sqlite3 *handle = sqliteHandleOf(m_db);
     const std::optional<ChangeStamp> stamp = changeStampOf(handle);
     SqliteRows rows(handle, m_rowidSql, m_params);
-    std::vector<qint64> ids;
-    ids.reserve(m_rowids.capacity());
+    m_rowids.clear(); // keeps its memory for the rows read next
     QString failure;
     try {
         while (rows.next())
-            ids.push_back(rows.int64(0));
+            m_rowids.push_back(rows.int64(0));
     } catch (const StoreError &e) {
         failure = e.message(); // a damaged page: the rows read until then are the list
     }
-    m_rowids = std::move(ids);
     m_cache.clear();
     m_unreadable.clear();
     m_readStamp = failure.isEmpty() ? stamp : std::nullopt;
