@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/terminationsignals.h"
+#include "ui/firstpaint.h"
 #include "ui/mainwindow.h"
 #include "ui/wheeltokeys.h"
 
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -58,6 +60,11 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,
                      [&window] { window.frame().close(); });
 
+    // For measuring start-up: with VEX_QUIT_WHEN_SHOWN set the program ends, as on SIGTERM,
+    // as soon as its window has been painted once.
+    std::unique_ptr<FirstPaintWatcher> quitWhenShown;
+    if (qEnvironmentVariableIsSet("VEX_QUIT_WHEN_SHOWN"))
+        quitWhenShown = std::make_unique<FirstPaintWatcher>(window, [&window] { window.requestShutdown(); });
     window.show();
     return app.exec();
 }
