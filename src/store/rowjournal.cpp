@@ -1,5 +1,6 @@
 #include "store/rowjournal.h"
 
+#include "store/sqliterows.h"
 #include "store/statement.h"
 #include "store/storeerror.h"
 
@@ -52,7 +53,7 @@ void RowJournal::install()
     Statement::run(db(), QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS vex_journal_gate (active INTEGER NOT NULL)"));
     QSqlQuery gate = Statement::run(db(), QStringLiteral("SELECT count(*) FROM temp.vex_journal_gate"));
     if (Statement::next(gate) && gate.value(0).toInt() == 0)
-        Statement::run(db(), QStringLiteral("INSERT INTO temp.vex_journal_gate VALUES (0)"));
+        runBookkeeping(db(), QStringLiteral("INSERT INTO temp.vex_journal_gate VALUES (0)"));
     for (const QString &table : m_tables) {
         const QStringList &cols = columns(table);
         if (cols.isEmpty())
@@ -87,9 +88,9 @@ void RowJournal::begin()
     try {
         for (const QString &table : m_tables) {
             if (!columns(table).isEmpty())
-                Statement::run(db(), QStringLiteral("DELETE FROM temp.%1").arg(journalTable(table)));
+                runBookkeeping(db(), QStringLiteral("DELETE FROM temp.%1").arg(journalTable(table)));
         }
-        Statement::run(db(), QStringLiteral("UPDATE temp.vex_journal_gate SET active = 1"));
+        runBookkeeping(db(), QStringLiteral("UPDATE temp.vex_journal_gate SET active = 1"));
     } catch (...) {
         db().rollback();
         throw;
@@ -101,7 +102,7 @@ std::vector<RowImage> RowJournal::commit()
 {
     std::vector<RowImage> images;
     try {
-        Statement::run(db(), QStringLiteral("UPDATE temp.vex_journal_gate SET active = 0"));
+        runBookkeeping(db(), QStringLiteral("UPDATE temp.vex_journal_gate SET active = 0"));
         for (const QString &table : m_tables) {
             const QStringList &cols = columns(table);
             if (cols.isEmpty())
@@ -135,7 +136,7 @@ std::vector<RowImage> RowJournal::commit()
                     images[i].after = values;
                 }
             }
-            Statement::run(db(), QStringLiteral("DELETE FROM temp.%1").arg(journalTable(table)));
+            runBookkeeping(db(), QStringLiteral("DELETE FROM temp.%1").arg(journalTable(table)));
         }
         if (!db().commit())
             throw StoreError(db().lastError().text());

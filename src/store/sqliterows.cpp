@@ -3,9 +3,28 @@
 #include "store/rowio.h"
 #include "store/storeerror.h"
 
+#include "store/statement.h"
+
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
+
+namespace {
+
+// Changes each connection made to its bookkeeping tables; a closed connection's count goes
+// with it (see changeStampOf).
+QMutex bookkeepingLock;
+QHash<sqlite3 *, qint64> bookkeepingChanges;
+
+qint64 bookkeepingOf(sqlite3 *db)
+{
+    QMutexLocker locked(&bookkeepingLock);
+    return bookkeepingChanges.value(db);
+}
+
+} // namespace
 
 sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
 {
@@ -109,7 +128,21 @@ std::optional<ChangeStamp> changeStampOf(sqlite3 *db)
     }
     std::optional<ChangeStamp> stamp;
     if (sqlite3_step(stmt) == SQLITE_ROW)
-        stamp = ChangeStamp{sqlite3_total_changes64(db), sqlite3_column_int64(stmt, 0)};
+        stamp = ChangeStamp{sqlite3_total_changes64(db) - bookkeepingOf(db), sqlite3_column_int64(stmt, 0)};
     sqlite3_finalize(stmt);
     return stamp;
+}
+
+void runBookkeeping(const QSqlDatabase &db, const QString &sql)
+{
+    Statement::run(db, sql);
+    if (sqlite3 *handle = sqliteHandleOf(db)) {
+        QMutexLocker locked(&bookkeepingLock);
+        // A new connection may get the address of a closed one: its count starts over when
+        // the total is below what was counted.
+        qint64 &counted = bookkeepingChanges[handle];
+        if (counted > sqlite3_total_changes64(handle))
+            counted = 0;
+        counted += sqlite3_changes64(handle);
+    }
 }

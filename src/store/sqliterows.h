@@ -51,3 +51,7 @@ struct ChangeStamp
 
 // The connection's stamp now; nothing when it cannot be read.
 std::optional<ChangeStamp> changeStampOf(sqlite3 *db);
+
+// Runs a statement that writes only the connection's own bookkeeping (temporary tables no
+// list shows), and leaves its changes out of the connection's stamp. Throws StoreError.
+void runBookkeeping(const QSqlDatabase &db, const QString &sql);
