@@ -1,9 +1,13 @@
 #include "ui/picturekit.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <memory>
+#include <optional>
 
 namespace PictureKit {
 
@@ -17,24 +21,87 @@ const QColor kGrey(0xb0, 0xbe, 0xc5);
 const QColor kLineGrey(0x78, 0x90, 0x9c);
 const QColor kSkin(0xff, 0xcc, 0x80);
 
+namespace {
+
+// The picture painted at scale times its size, as an icon of that one pixmap.
+QIcon paintedIcon(Draw draw, QSize size, int scale)
+{
+    const qreal side = qMin(size.width(), size.height());
+    QPixmap pixmap(size * scale);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal k = scale * side / 16.0;
+    p.translate((size.width() * scale - 16.0 * k) / 2, (size.height() * scale - 16.0 * k) / 2);
+    p.scale(k, k);
+    Canvas canvas{p, 16.0 / side};
+    draw(canvas);
+    p.end();
+    return QIcon(pixmap);
+}
+
+// Paints the picture the first time it is shown, at the scale it is shown at (1x or 2x), once
+// for every copy of the icon.
+class DrawnIconEngine final : public QIconEngine
+{
+public:
+    DrawnIconEngine(Draw draw, QSize size) : m_picture(std::make_shared<Picture>(Picture{draw, size, {}})) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painted(rect.size() * ratio).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return painted(size).pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        QSize best = m_picture->size * scaleFor(size);
+        if (best.width() > size.width() || best.height() > size.height())
+            best.scale(size, Qt::KeepAspectRatio);
+        return best;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {m_picture->size, m_picture->size * 2};
+    }
+    QIconEngine *clone() const override { return new DrawnIconEngine(*this); }
+    bool isNull() override { return false; }
+
+private:
+    struct Picture
+    {
+        Draw draw;
+        QSize size;
+        std::optional<QIcon> painted[2]; // at 1x and 2x
+    };
+
+    // 1 when the picture's own size fills the pixels asked for, else 2.
+    int scaleFor(const QSize &pixels) const
+    {
+        const QSize &own = m_picture->size;
+        return own.width() >= pixels.width() && own.height() >= pixels.height() ? 1 : 2;
+    }
+
+    const QIcon &painted(const QSize &pixels)
+    {
+        const int scale = scaleFor(pixels);
+        std::optional<QIcon> &icon = m_picture->painted[scale - 1];
+        if (!icon)
+            icon = paintedIcon(m_picture->draw, m_picture->size, scale);
+        return *icon;
+    }
+
+    std::shared_ptr<Picture> m_picture;
+};
+
+} // namespace
+
 QIcon drawnIcon(Draw draw, QSize size)
 {
-    QIcon icon;
-    const qreal side = qMin(size.width(), size.height());
-    for (int scale : {1, 2}) {
-        QPixmap pixmap(size * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal k = scale * side / 16.0;
-        p.translate((size.width() * scale - 16.0 * k) / 2, (size.height() * scale - 16.0 * k) / 2);
-        p.scale(k, k);
-        Canvas canvas{p, 16.0 / side};
-        draw(canvas);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(new DrawnIconEngine(draw, size));
 }
 
 QPen ink(const Canvas &c, qreal width, const QColor &colour)

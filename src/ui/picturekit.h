@@ -35,7 +35,8 @@ extern const QColor kGrey;
 extern const QColor kLineGrey;
 extern const QColor kSkin;
 
-// The icon of a picture at size, made at 1x and 2x.
+// The icon of a picture at size, at 1x and 2x; painted when it is first shown, once for all
+// copies of the icon.
 QIcon drawnIcon(Draw draw, QSize size = QSize(16, 16));
 
 QPen ink(const Canvas &c, qreal width = 1.0, const QColor &colour = kInk);
