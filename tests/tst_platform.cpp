@@ -5,7 +5,8 @@
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qtnotifier.h"
 #include "platform/qt/qtshell.h"
-#include "platform/qt/soundeffectplayer.h"
+#include "platform/qt/modulesoundplayer.h"
+#include "platform/qt/sound/soundeffectplayer.h"
 #include "sounds/programsounds.h"
 #include "sounds/wavfile.h"
 
@@ -110,6 +111,7 @@ private slots:
     void soundRefusesWhatItCannotPlay();
     void soundIgnoresMissingFiles();
     void soundPlaysOneAtATime();
+    void soundModuleLoadsAtTheFirstSound();
 #endif
 };
 
@@ -395,6 +397,45 @@ void TestPlatform::soundPlaysOneAtATime()
 
     player.play(first);
     QCOMPARE(effectsOf(player).size(), 1);
+}
+
+// The program's player loads the sound module beside the program at its first sound; one
+// that is not there fails each play with the module's name, and nothing else.
+void TestPlatform::soundModuleLoadsAtTheFirstSound()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString done = dir.filePath(QStringLiteral("done.wav"));
+    QVERIFY(writeFile(done, programSoundFile(QStringLiteral("done.wav"))));
+
+    const QString missingModule = dir.filePath(QStringLiteral("vexsound"));
+    ModuleSoundPlayer lost(missingModule);
+    lost.play(dir.filePath(QStringLiteral("missing.wav"))); // nothing to play: nothing loaded
+    lost.stop();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            lost.play(done);
+            QFAIL("a sound played without its module");
+        } catch (const SoundError &error) {
+            QCOMPARE(error.code(), int(ModuleSoundPlayer::ModuleNotLoaded));
+            QVERIFY2(error.message().contains(missingModule), qPrintable(error.message()));
+        }
+    }
+
+#ifdef Q_OS_LINUX
+    // Whether the process has the module mapped.
+    const auto mapped = [](const char *name) {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+    };
+    const QString builtModule = QFileInfo(QStringLiteral(VEX_PROGRAM_EXE)).absolutePath() + QStringLiteral("/vexsound");
+    ModuleSoundPlayer player(builtModule);
+    player.stop();
+    QVERIFY(!mapped("libvexsound"));
+    player.play(done);
+    QVERIFY(mapped("libvexsound"));
+    player.stop();
+#endif
 }
 
 #endif

@@ -3,7 +3,7 @@
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qtnotifier.h"
 #include "platform/qt/qtshell.h"
-#include "platform/qt/soundeffectplayer.h"
+#include "platform/qt/modulesoundplayer.h"
 
 #include <QGuiApplication>
 
@@ -39,7 +39,8 @@ std::unique_ptr<HotkeyBackend> makeHotkeyBackend()
 
 Platform makePlatform()
 {
-    return Platform{std::make_unique<QtClipboard>(), std::make_unique<SoundEffectPlayer>(),
+    const QString soundModule = QCoreApplication::applicationDirPath() + QStringLiteral("/vexsound");
+    return Platform{std::make_unique<QtClipboard>(), std::make_unique<ModuleSoundPlayer>(soundModule),
                     std::make_unique<QtNotifier>(), std::make_unique<QtShell>(),
                     makeHotkeyBackend()};
 }

@@ -1,4 +1,4 @@
-#include "platform/qt/soundeffectplayer.h"
+#include "platform/qt/sound/soundeffectplayer.h"
 
 #include <QFile>
 #include <QFileInfo>
