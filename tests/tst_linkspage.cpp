@@ -93,6 +93,7 @@ private slots:
         Fixture x;
         x.tree().setFocusedNode(nullptr);
         const int before = x.tree().topCount();
+        const int steps = x.tree().history().count();
         WhenModal dialog([](QWidget &w) {
             auto &d = static_cast<LinkDialog &>(w);
             QCOMPARE(d.windowTitle(), QStringLiteral("LinkPropForm"));
@@ -110,6 +111,8 @@ private slots:
         });
         x.page->newChild->trigger();
         QVERIFY(dialog.seen);
+        // Adding the typed link is one step, the dialog's "Ok" another.
+        QCOMPARE(x.tree().history().count(), steps + 2);
 
         x.frame->notebooks().save(TreeId::Links, x.f.folder, [](const QString &) {});
         NotebookSet reloaded;

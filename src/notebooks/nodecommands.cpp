@@ -58,10 +58,12 @@ QString tr(const char *text)
 class AddNodeCommand final : public TreeCommand
 {
 public:
-    AddNodeCommand(NodeTree &tree, TreeNode *parent, int row)
+    AddNodeCommand(NodeTree &tree, TreeNode *parent, int row, std::unique_ptr<NodePayload> payload)
         : TreeCommand(tr("Add Node")), m_tree(tree), m_parent(parent), m_row(row), m_node(tree.newNode()),
           m_created(m_node.get())
     {
+        if (payload)
+            m_node->setPayload(std::move(payload));
     }
     std::vector<NodeTree *> trees() const override { return {&m_tree}; }
     bool redo() override
@@ -344,7 +346,7 @@ QString msgOtherKind(NotebookKind from, NotebookKind into)
         .arg(NotebookKindInfo::of(from).displayName(), NotebookKindInfo::of(into).displayName());
 }
 
-TreeNode *AddNodeTo(NodeTree &tree, int mode)
+TreeNode *AddNodeTo(NodeTree &tree, int mode, std::unique_ptr<NodePayload> payload)
 {
     TreeNode *focused = tree.focusedNode();
     Place place{tree.root(), tree.topCount()};
@@ -368,7 +370,7 @@ TreeNode *AddNodeTo(NodeTree &tree, int mode)
     default:
         return nullptr;
     }
-    auto command = std::make_unique<AddNodeCommand>(tree, place.parent, place.row);
+    auto command = std::make_unique<AddNodeCommand>(tree, place.parent, place.row, std::move(payload));
     // Read before execute takes the command: nothing may touch it afterwards.
     TreeNode *created = command->node();
     tree.execute(std::move(command));

@@ -21,11 +21,12 @@ enum class AttachMode {
 
 enum class DropEffect { Copy, Move, Link };
 
-// Creates a node with an empty payload and returns it. Mode 0: last top-level node;
+// Creates a node with an empty payload (or the given one, of the tree's kind) and returns it,
+// as one step of the tree's history. Mode 0: last top-level node;
 // 1: directly before the focused node; 2: directly after it; 3: its last child. Without a
 // focused node mode 1 makes the first top-level node, modes 2 and 3 the last one. Any
 // other mode does nothing and returns nullptr.
-TreeNode *AddNodeTo(NodeTree &tree, int mode);
+TreeNode *AddNodeTo(NodeTree &tree, int mode, std::unique_ptr<NodePayload> payload = nullptr);
 
 // Deletes every selected node with its subtree, without asking.
 void DelNode(NodeTree &tree);

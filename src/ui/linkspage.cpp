@@ -200,13 +200,14 @@ void LinksPage::addLink(int mode, qint32 type)
 {
     NodeTree &links = tree();
     TreeNode *node = nullptr;
-    if (!run([&] { node = AddNodeTo(links, mode); }) || !node)
-        return;
+    // A typed link is added with its type: one step of the history.
+    std::unique_ptr<LinkNode> typed;
     if (type != 0) {
-        auto typed = std::make_unique<LinkNode>(*node->payloadAs<LinkNode>());
+        typed = std::make_unique<LinkNode>();
         typed->type = type;
-        run([&] { setNodePayload(links, node, std::move(typed)); });
     }
+    if (!run([&] { node = AddNodeTo(links, mode, std::move(typed)); }) || !node)
+        return;
     showProperties(node);
 }
 
