@@ -232,9 +232,14 @@ PortalHotkeyBackend::PortalHotkeyBackend(const QDBusConnection &bus, QObject *pa
     m_bindTimer.setSingleShot(true);
     m_bindTimer.setInterval(0);
     connect(&m_bindTimer, &QTimer::timeout, this, &PortalHotkeyBackend::proceed);
+    // QtDBus finds a slot's parameter types by name: QDBusObjectPath must be known by then.
+    qRegisterMetaType<QDBusObjectPath>();
     // Only the portal's own signals count: the connection is to the owner of its name.
-    m_bus.connect(PortalService, DesktopPath, ShortcutsInterface, QStringLiteral("Activated"), this,
-                  SLOT(onActivated(QDBusObjectPath,QString,qulonglong,QVariantMap)));
+    if (!m_bus.connect(PortalService, DesktopPath, ShortcutsInterface, QStringLiteral("Activated"),
+                       this, SLOT(onActivated(QDBusObjectPath,QString,qulonglong,QVariantMap)))) {
+        fail(QStringLiteral("the shortcuts portal's signal cannot be received."));
+        return;
+    }
     proceed();
 }
 
