@@ -90,6 +90,8 @@ public:
     uint sessionResponse = 0;
     uint bindResponse = 0;
     QStringList withheld; // ids the portal does not bind
+    QVariant shortcutsAnswer; // when valid, answered as "shortcuts" in place of the bound ones
+    bool sessionHandleAnswered = true;
 
     QStringList sessions; // opened, in order
     QStringList closed;
@@ -124,8 +126,10 @@ public:
             const QString session = handle(message, QStringLiteral("session"),
                                            options.value(QStringLiteral("session_handle_token")));
             sessions << session;
-            answer(message, connection, options, sessionResponse,
-                   {{QStringLiteral("session_handle"), session}});
+            QVariantMap results;
+            if (sessionHandleAnswered)
+                results.insert(QStringLiteral("session_handle"), session);
+            answer(message, connection, options, sessionResponse, results);
             return true;
         }
         if (member == QLatin1String("BindShortcuts")) {
@@ -140,7 +144,9 @@ public:
                                    {QStringLiteral("trigger_description"),
                                     shortcut.properties.value(QStringLiteral("preferred_trigger"))}}});
             answer(message, connection, qdbus_cast<QVariantMap>(args.value(3)), bindResponse,
-                   {{QStringLiteral("shortcuts"), QVariant::fromValue(bound)}});
+                   {{QStringLiteral("shortcuts"), shortcutsAnswer.isValid()
+                                                      ? shortcutsAnswer
+                                                      : QVariant::fromValue(bound)}});
             return true;
         }
         return false;
@@ -207,6 +213,8 @@ private slots:
     void idsAndTriggers();
     void bindsInOneCallAndReportsActivations();
     void aCombinationThePortalLeftOutIsRefused();
+    void anAnswerOfAnotherShapeBindsNothing_data();
+    void anAnswerOfAnotherShapeBindsNothing();
     void unregisterAllClosesTheSession();
     void aPortalThatFailsMakesHotkeysUnavailable_data();
     void aPortalThatFailsMakesHotkeysUnavailable();
@@ -389,6 +397,42 @@ void TestPortalHotkeys::aCombinationThePortalLeftOutIsRefused()
     QCOMPARE(backend.unavailableReason(), QString());
 }
 
+// An answer of another shape binds nothing, and is no reason to give up on the portal.
+void TestPortalHotkeys::anAnswerOfAnotherShapeBindsNothing_data()
+{
+    QTest::addColumn<QVariant>("shortcuts");
+
+    QTest::newRow("a string") << QVariant(QStringLiteral("ctrl-alt-w"));
+    QTest::newRow("a list of strings") << QVariant(QStringList{QStringLiteral("ctrl-alt-w")});
+    QTest::newRow("a dictionary")
+        << QVariant(QVariantMap{{QStringLiteral("ctrl-alt-w"), QStringLiteral("CTRL+ALT+w")}});
+}
+
+void TestPortalHotkeys::anAnswerOfAnotherShapeBindsNothing()
+{
+    QFETCH(QVariant, shortcuts);
+
+    QDBusConnection portalBus(PortalName);
+    QVERIFY(offerPortal());
+    portal->shortcutsAnswer = shortcuts;
+
+    PortalHotkeyBackend backend{QDBusConnection(ClientName)};
+    QSignalSpy settled(&backend, &PortalHotkeyBackend::bindSettled);
+    QSignalSpy pressed(&backend, &HotkeyBackend::pressed);
+    QVERIFY(backend.registerHotkey(CtrlAltW));
+    QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 1, 5000);
+    QCOMPARE(backend.boundCombinations(), QList<QKeyCombination>{});
+    QCOMPARE(backend.unavailableReason(), QString());
+
+    // Bound once the portal answers as it should.
+    portal->shortcutsAnswer = QVariant();
+    QVERIFY(backend.registerHotkey(F9));
+    QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 2, 5000);
+    QCOMPARE(backend.boundCombinations(), (QList<QKeyCombination>{CtrlAltW, F9}));
+    emitActivated(portalBus, portal->sessions.first(), QStringLiteral("ctrl-alt-w"));
+    QTRY_COMPARE_WITH_TIMEOUT(pressed.size(), 1, 5000);
+}
+
 void TestPortalHotkeys::unregisterAllClosesTheSession()
 {
     QDBusConnection portalBus(PortalName);
@@ -424,13 +468,15 @@ void TestPortalHotkeys::aPortalThatFailsMakesHotkeysUnavailable_data()
     QTest::addColumn<bool>("offersShortcuts");
     QTest::addColumn<uint>("sessionResponse");
     QTest::addColumn<uint>("bindResponse");
+    QTest::addColumn<bool>("sessionHandleAnswered");
 
-    QTest::newRow("bind cancelled by the user") << true << true << 0u << 1u;
-    QTest::newRow("bind refused") << true << true << 0u << 2u;
-    QTest::newRow("session cancelled") << true << true << 1u << 0u;
-    QTest::newRow("session refused") << true << true << 2u << 0u;
-    QTest::newRow("portal without the interface") << true << false << 0u << 0u;
-    QTest::newRow("no portal on the bus") << false << false << 0u << 0u;
+    QTest::newRow("bind cancelled by the user") << true << true << 0u << 1u << true;
+    QTest::newRow("bind refused") << true << true << 0u << 2u << true;
+    QTest::newRow("session cancelled") << true << true << 1u << 0u << true;
+    QTest::newRow("session refused") << true << true << 2u << 0u << true;
+    QTest::newRow("session without a handle") << true << true << 0u << 0u << false;
+    QTest::newRow("portal without the interface") << true << false << 0u << 0u << true;
+    QTest::newRow("no portal on the bus") << false << false << 0u << 0u << true;
 }
 
 void TestPortalHotkeys::aPortalThatFailsMakesHotkeysUnavailable()
@@ -439,6 +485,7 @@ void TestPortalHotkeys::aPortalThatFailsMakesHotkeysUnavailable()
     QFETCH(bool, offersShortcuts);
     QFETCH(uint, sessionResponse);
     QFETCH(uint, bindResponse);
+    QFETCH(bool, sessionHandleAnswered);
 
     QDBusConnection portalBus(PortalName);
     if (onTheBus)
@@ -446,6 +493,7 @@ void TestPortalHotkeys::aPortalThatFailsMakesHotkeysUnavailable()
     portal->offersShortcuts = offersShortcuts;
     portal->sessionResponse = sessionResponse;
     portal->bindResponse = bindResponse;
+    portal->sessionHandleAnswered = sessionHandleAnswered;
 
     PortalHotkeyBackend backend{QDBusConnection(ClientName)};
     QSignalSpy unavailable(&backend, &HotkeyBackend::becameUnavailable);
@@ -463,7 +511,7 @@ void TestPortalHotkeys::aPortalThatFailsMakesHotkeysUnavailable()
 
     if (!portal->sessions.isEmpty()) {
         // Whatever the portal bound, the session is closed and its activations give nothing.
-        if (sessionResponse == 0)
+        if (sessionResponse == 0 && sessionHandleAnswered)
             QTRY_COMPARE_WITH_TIMEOUT(portal->closed, portal->sessions, 5000);
         emitActivated(portalBus, portal->sessions.first(), QStringLiteral("ctrl-alt-w"));
     }
