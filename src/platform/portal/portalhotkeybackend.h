@@ -33,7 +33,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
 // combination has no hotkey text.
 QString portalShortcutId(QKeyCombination combination);
 
-// The trigger the portal is asked for, in the syntax of the XDG shortcuts specification:
+// The trigger the portal is asked for, in the freedesktop shortcuts syntax:
 // the modifiers CTRL, ALT, SHIFT, LOGO (Win), then the key's keysym name, joined by "+"
 // ("CTRL+ALT+w", "SHIFT+KP_5"). Empty for a key no hotkey text names.
 QString portalTrigger(QKeyCombination combination);
