@@ -4,6 +4,7 @@
 #include <QTest>
 
 #ifdef VEX_PLATFORM_PORTAL
+#include "notebooks/hotkeytext.h"
 #include "platform/portal/portalhotkeybackend.h"
 
 #include <QDBusConnection>
@@ -14,6 +15,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -211,6 +213,7 @@ private slots:
     void cleanupTestCase();
     void idsAndTriggers_data();
     void idsAndTriggers();
+    void everyHotkeyTextHasItsOwnIdAndATrigger();
     void bindsInOneCallAndReportsActivations();
     void aCombinationThePortalLeftOutIsRefused();
     void anAnswerOfAnotherShapeBindsNothing_data();
@@ -303,6 +306,40 @@ void TestPortalHotkeys::idsAndTriggers()
 
     QCOMPARE(portalShortcutId(combination), id);
     QCOMPARE(portalTrigger(combination), trigger);
+}
+
+// Every key a hotkey text can name, under every set of modifier words: an id no other
+// combination has, and a trigger.
+void TestPortalHotkeys::everyHotkeyTextHasItsOwnIdAndATrigger()
+{
+    QStringList keys = HotKeyKeyNames();
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        keys << QString(QChar(c));
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        keys << QString(QChar(c));
+    const QStringList words{QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("Alt"),
+                            QStringLiteral("Win")};
+    QHash<QString, QString> textOfId;
+    QSet<QString> triggers;
+    for (const QString &key : std::as_const(keys)) {
+        for (int set = 0; set < 16; ++set) {
+            QString text;
+            for (int w = 0; w < 4; ++w)
+                if (set & (1 << w))
+                    text += words.at(w) + u'+';
+            text += key;
+            const std::optional<QKeyCombination> combination = ParseHotKey(text);
+            QVERIFY2(combination, qPrintable(text));
+            const QString id = portalShortcutId(*combination);
+            const QString trigger = portalTrigger(*combination);
+            QVERIFY2(!trigger.isEmpty(), qPrintable(text));
+            QVERIFY2(!id.isEmpty() && !textOfId.contains(id),
+                     qPrintable(text + QStringLiteral(" and ") + textOfId.value(id)));
+            QVERIFY2(!triggers.contains(trigger), qPrintable(text + u' ' + trigger));
+            textOfId.insert(id, text);
+            triggers.insert(trigger);
+        }
+    }
 }
 
 void TestPortalHotkeys::activateMarkerAndWait(PortalHotkeyBackend &backend, QSignalSpy &spy)
