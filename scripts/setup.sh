@@ -12,6 +12,10 @@ PACKAGES=(
   libxcb-xtest0-dev
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # The Wayland hotkeys test runs a D-Bus daemon of its own (dbus-daemon) with a fake
+  # GlobalShortcuts portal on it; the program talks to the portal through Qt's D-Bus module,
+  # which qt6-base-dev brings.
+  dbus
   # Sounds: QSoundEffect of Qt Multimedia; it reaches the desktop's sound server through
   # libpulse0, which libqt6multimedia6 brings along.
   qt6-multimedia-dev

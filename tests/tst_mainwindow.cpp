@@ -621,6 +621,36 @@ private slots:
         QVERIFY(!QFile::exists(f.folder() + QStringLiteral("Tasks/lost.ini")));
     }
 
+    // A session without system-wide hotkeys is told once in the pad, whether the desktop
+    // says so before the registration or only after it.
+    void hotkeysUnavailableAreToldOnce_data()
+    {
+        QTest::addColumn<bool>("knownAtStart");
+        QTest::newRow("known at start") << true;
+        QTest::newRow("told later") << false;
+    }
+    void hotkeysUnavailableAreToldOnce()
+    {
+        QFETCH(bool, knownAtStart);
+        const QString reason = QStringLiteral("System-wide hotkeys are not available in this session: test.");
+        QTemporaryDir dir;
+        FakeClock clock;
+        Platform platform = makeDummyPlatform();
+        auto backend = std::make_unique<FakeHotkeyBackend>();
+        FakeHotkeyBackend &hotkeys = *backend;
+        platform.hotkeys = std::move(backend);
+        if (knownAtStart)
+            hotkeys.unavailable = reason;
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
+        window.create();
+        if (!knownAtStart) {
+            QVERIFY(window.frame().pad().lines().filter(reason).isEmpty());
+            hotkeys.refuseAllLater(reason);
+        }
+        QCOMPARE(window.frame().pad().lines().filter(reason).size(), 1);
+        window.frame().close();
+    }
+
     // The textboard is the day's log: what is written is in Logs/110326.log after closing
     // and back at the next start that day; a log that cannot be written is told in a box,
     // and closing still ends.

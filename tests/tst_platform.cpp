@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #ifdef VEX_PLATFORM_QT
+#include "platform/qt/hotkeysession.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qtnotifier.h"
 #include "platform/qt/qtshell.h"
@@ -99,6 +100,8 @@ private slots:
     void dummyPlatformShowsNothing();
     void builtPlatformHasEveryPart();
 #ifdef VEX_PLATFORM_QT
+    void hotkeysFollowTheSession_data();
+    void hotkeysFollowTheSession();
     void shellOpensWithTheDesktopOpener_data();
     void shellOpensWithTheDesktopOpener();
     void shellStartsProgramsWithoutInterpreter();
@@ -159,6 +162,32 @@ void TestPlatform::builtPlatformHasEveryPart()
 }
 
 #ifdef VEX_PLATFORM_QT
+
+void TestPlatform::hotkeysFollowTheSession_data()
+{
+    QTest::addColumn<QString>("platformName");
+    QTest::addColumn<bool>("waylandDisplay");
+    QTest::addColumn<HotkeySession>("session");
+
+    QTest::newRow("xcb") << "xcb" << false << HotkeySession::X11;
+    QTest::newRow("xcb under a compositor (XWayland)") << "xcb" << true << HotkeySession::X11;
+    QTest::newRow("wayland") << "wayland" << true << HotkeySession::Wayland;
+    QTest::newRow("wayland-egl") << "wayland-egl" << false << HotkeySession::Wayland;
+    QTest::newRow("other platform in a compositor") << "eglfs" << true << HotkeySession::Wayland;
+    QTest::newRow("other platform without one") << "eglfs" << false << HotkeySession::None;
+    QTest::newRow("offscreen in a compositor") << "offscreen" << true << HotkeySession::None;
+    QTest::newRow("minimal in a compositor") << "minimal" << true << HotkeySession::None;
+    QTest::newRow("minimalegl in a compositor") << "minimalegl" << true << HotkeySession::None;
+}
+
+void TestPlatform::hotkeysFollowTheSession()
+{
+    QFETCH(QString, platformName);
+    QFETCH(bool, waylandDisplay);
+    QFETCH(HotkeySession, session);
+
+    QCOMPARE(hotkeySessionOf(platformName, waylandDisplay), session);
+}
 
 void TestPlatform::shellOpensWithTheDesktopOpener_data()
 {

@@ -23,6 +23,10 @@ public:
 
 signals:
     void pressed(QKeyCombination combination);
+    // A backend that learns only after registering that the session takes no hotkey (the
+    // desktop answers later) says so here, at most once; unavailableReason() gives the same
+    // sentence from then on.
+    void becameUnavailable(const QString &reason);
 };
 
 // A session that takes no system-wide hotkey, for the reason it gives.

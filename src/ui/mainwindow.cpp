@@ -448,6 +448,8 @@ void MainWindow::registerHotkeys()
         m_frame->pad().addLine(unavailable);
         return;
     }
+    connect(hotkeys, &HotkeyBackend::becameUnavailable, this,
+            [this](const QString &reason) { m_frame->pad().addLine(reason); });
     // Refused combinations (held by another program) are left out without a word.
     for (const QKeyCombination combination : notebookHotkeys(m_frame->notebooks()))
         hotkeys->registerHotkey(combination);

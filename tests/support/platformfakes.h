@@ -110,20 +110,29 @@ public:
 };
 
 // Registers what it is given (refusing the combinations in refused); press() plays the
-// desktop reporting a press.
+// desktop reporting a press, refuseAllLater() the desktop turning every hotkey down after
+// registration. A reason set in `unavailable` beforehand is a session without hotkeys.
 class FakeHotkeyBackend final : public HotkeyBackend
 {
 public:
     bool registerHotkey(QKeyCombination combination) override
     {
-        if (refused.contains(combination))
+        if (refused.contains(combination) || !unavailable.isEmpty())
             return false;
         registered.append(combination);
         return true;
     }
     void unregisterAll() override { registered.clear(); }
+    QString unavailableReason() const override { return unavailable; }
     void press(QKeyCombination combination) { emit pressed(combination); }
+    void refuseAllLater(const QString &reason)
+    {
+        unavailable = reason;
+        registered.clear();
+        emit becameUnavailable(reason);
+    }
 
     QList<QKeyCombination> registered;
     QList<QKeyCombination> refused;
+    QString unavailable;
 };

@@ -1,5 +1,6 @@
 #include "platform/dummy/dummyhotkeybackend.h"
 #include "platform/platform.h"
+#include "platform/qt/hotkeysession.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qtnotifier.h"
 #include "platform/qt/qtshell.h"
@@ -9,6 +10,9 @@
 
 #ifdef VEX_PLATFORM_X11
 #include "platform/x11/x11hotkeybackend.h"
+#endif
+#ifdef VEX_PLATFORM_PORTAL
+#include "platform/portal/portalhotkeybackend.h"
 #endif
 #ifdef VEX_PLATFORM_WIN
 #include "platform/win/winhotkeybackend.h"
@@ -23,13 +27,24 @@ std::unique_ptr<HotkeyBackend> makeHotkeyBackend()
 #ifdef VEX_PLATFORM_WIN
     return std::make_unique<WinHotkeyBackend>();
 #else
+    switch (hotkeySessionOf(QGuiApplication::platformName(),
+                            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
+    case HotkeySession::X11:
 #ifdef VEX_PLATFORM_X11
-    if (std::unique_ptr<X11HotkeyBackend> x11 = X11HotkeyBackend::forApplication())
-        return x11;
+        if (std::unique_ptr<X11HotkeyBackend> x11 = X11HotkeyBackend::forApplication())
+            return x11;
 #endif
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        break;
+    case HotkeySession::Wayland:
+#ifdef VEX_PLATFORM_PORTAL
+        return PortalHotkeyBackend::forSessionBus();
+#else
         return std::make_unique<UnavailableHotkeyBackend>(
             QStringLiteral("System-wide hotkeys are not available in a Wayland session."));
+#endif
+    case HotkeySession::None:
+        break;
+    }
     // Offscreen and the like: there is no desktop to take them, and nothing to say.
     return std::make_unique<DummyHotkeyBackend>();
 #endif
