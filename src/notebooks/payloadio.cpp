@@ -2,29 +2,74 @@
 
 #include "common/textdecode.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+// UTF-16 units per text block (64 KB, below the size glibc serves by mmap()), and the
+// longest text that goes into a block rather than into its own buffer.
+constexpr qsizetype BlockUnits = 32 * 1024;
+constexpr qsizetype LongText = 4 * 1024;
+
+// Decodes a TreeText's bytes into out, which has room for bytes.size() + 1 units, and
+// returns the units written. ASCII (nearly every text of a notebook) is widened as it is
+// checked; from the first other byte on, the rest is decoded as UTF-8. Only bytes that are
+// not valid UTF-8 are read a second time, as Windows-1251.
+qsizetype decodeInto(QByteArrayView bytes, char16_t *out)
+{
+    const auto *src = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, src + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        for (int k = 0; k < 8; ++k)
+            out[i + k] = src[i + k];
+    }
+    for (; i < size && src[i] < 0x80; ++i)
+        out[i] = src[i];
+    if (i == size)
+        return size;
+    // A byte order mark is dropped at the start of a text only, as a decoder of the whole
+    // text would.
+    QStringDecoder::Flags flags = QStringDecoder::Flag::Stateless;
+    if (i > 0)
+        flags |= QStringDecoder::Flag::ConvertInitialBom;
+    QStringDecoder utf8(QStringDecoder::Utf8, flags);
+    QChar *const start = reinterpret_cast<QChar *>(out);
+    QChar *const end = utf8.appendToBuffer(start + i, bytes.sliced(i));
+    if (!utf8.hasError())
+        return end - start;
+    return decodeCp1251Into(bytes, out) - out;
+}
+
+} // namespace
 
 void PayloadWriter::text(const QString &value)
 {
-    // NOTE: most texts are plain ASCII; those go straight into the buffer.
+    // NOTE: most texts are plain ASCII; those are narrowed and checked in one pass straight
+    // into the buffer. Any other text is written again as UTF-8 over what was written.
     const qsizetype length = value.size();
+    const qsizetype at = m_out.size();
+    m_out.resize(at + 4 + length);
+    char *dst = m_out.data() + at;
     const QChar *chars = value.constData();
-    bool ascii = true;
+    char16_t seen = 0;
     for (qsizetype i = 0; i < length; ++i) {
-        if (chars[i].unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
+        const char16_t c = chars[i].unicode();
+        seen |= c;
+        dst[4 + i] = char(c);
     }
-    if (ascii) {
-        const qsizetype at = m_out.size();
-        m_out.resize(at + 4 + length);
-        char *dst = m_out.data() + at;
+    if (seen < 0x80) {
         qToLittleEndian<qint32>(qint32(length), dst);
-        for (qsizetype i = 0; i < length; ++i)
-            dst[4 + i] = char(chars[i].unicode());
         return;
     }
+    m_out.truncate(at);
     const QByteArray utf8 = value.toUtf8();
     appendLittleEndian<qint32>(m_out, qint32(utf8.size()));
     m_out.append(utf8);
@@ -38,6 +83,49 @@ void PayloadWriter::integer(qint32 value)
 void PayloadWriter::byte(quint8 value)
 {
     m_out.append(char(value));
+}
+
+TextBlocks::~TextBlocks()
+{
+    release();
+}
+
+void TextBlocks::release()
+{
+    // The block was given one reference per text it can hold; those not handed out go now,
+    // and the block goes with them when no text of it is left.
+    if (m_block && m_block->ref_.fetchAndSubOrdered(m_unused) == m_unused)
+        QTypedArrayData<char16_t>::deallocate(m_block);
+    m_block = nullptr;
+    m_next = m_end = nullptr;
+    m_unused = 0;
+}
+
+QString TextBlocks::decode(QByteArrayView bytes)
+{
+    const qsizetype room = bytes.size() + 2; // the decoder's spare unit and the terminator
+    if (bytes.isEmpty() || room > LongText)
+        return decodeTreeText(bytes);
+    if (m_end - m_next < room) {
+        release();
+        auto [block, data] = QTypedArrayData<char16_t>::allocate(BlockUnits);
+        if (!block)
+            qBadAlloc();
+        m_block = block;
+        m_next = data;
+        m_end = data + BlockUnits;
+        // NOTE: the references are taken in advance, one per text the block can hold, so
+        // that handing out a text costs no atomic operation; release() returns the rest.
+        // Every text takes at least two units.
+        m_unused = int(BlockUnits / 2 + 1);
+        m_block->ref_.storeRelaxed(m_unused);
+    }
+    char16_t *const start = m_next;
+    const qsizetype length = decodeInto(bytes, start);
+    start[length] = 0;
+    m_next = start + length + 1;
+    --m_unused;
+    return QString(QString::DataPointer(m_block, start, length));
 }
 
 bool PayloadReader::need(qsizetype bytes)
@@ -65,7 +153,7 @@ QString PayloadReader::text()
     m_pos += 4;
     const QByteArrayView bytes = m_data.sliced(m_pos, length);
     m_pos += length;
-    return decodeTreeText(bytes);
+    return m_blocks ? m_blocks->decode(bytes) : decodeTreeText(bytes);
 }
 
 qint32 PayloadReader::integer()
@@ -86,15 +174,9 @@ quint8 PayloadReader::byte()
 
 QString decodeTreeText(QByteArrayView bytes)
 {
-    // NOTE: nearly every text of a notebook is plain ASCII; that path skips the decoder.
-    bool ascii = true;
-    for (const char c : bytes) {
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
+    if (bytes.isEmpty())
         return QString::fromLatin1(bytes);
-    return decodeUtf8OrCp1251(bytes.toByteArray());
+    QString text(bytes.size() + 1, Qt::Uninitialized);
+    text.truncate(decodeInto(bytes, reinterpret_cast<char16_t *>(text.data())));
+    return text;
 }

@@ -187,7 +187,7 @@ bool TreeFileReader::readNode(TreeNode &node, int depth)
                     return fail(msgPastEnd());
                 // The payload reader sees only this chunk; whatever it consumed, reading
                 // goes on right after the chunk.
-                PayloadReader reader(m_data.sliced(m_pos, innerSize));
+                PayloadReader reader(m_data.sliced(m_pos, innerSize), &m_texts);
                 if (NodePayload *payload = node.payload())
                     payload->read(reader);
                 if (reader.failed())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notebooks/nodepayload.h"
+#include "notebooks/payloadio.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -63,4 +64,5 @@ private:
     NotebookKind m_kind;
     int m_version;
     QString m_error;
+    TextBlocks m_texts;
 };
