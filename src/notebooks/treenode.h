@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notebooks/nodepayload.h"
+#include "notebooks/nodepool.h"
 
 #include <QtGlobal>
 
@@ -45,6 +46,9 @@ public:
     ~TreeNode();
     TreeNode(const TreeNode &) = delete;
     TreeNode &operator=(const TreeNode &) = delete;
+
+    static void *operator new(std::size_t size) { return NodePool::allocate(size); }
+    static void operator delete(void *node) noexcept { NodePool::deallocate(node); }
 
     TreeNode *parent() const { return m_parent; }
     int childCount() const { return int(m_children.size()); }
