@@ -189,15 +189,28 @@ void BM_TreeFreeFloor(benchmark::State &state)
 }
 BENCHMARK(BM_TreeFreeFloor)->Unit(benchmark::kMillisecond);
 
+// Writing the bytes as a save does, into a sink that only counts them.
 void BM_TreeWriteBytes(benchmark::State &state)
 {
+    struct CountingSink final : TreeFileSink
+    {
+        void write(QByteArrayView bytes) override { written += bytes.size(); }
+        void overwrite(qint64, QByteArrayView) override { ++overwrites; }
+        qint64 written = 0;
+        int overwrites = 0;
+    };
     NotebookFile &file = notebookFile();
     NodeTree tree(NotebookKind::Link);
     TreeFile::load(tree, file.path);
+    CountingSink sink;
     for (auto _ : state) {
-        const QByteArray bytes = TreeFileWriter::writeTree(*tree.root());
-        benchmark::DoNotOptimize(bytes.data());
+        sink.written = 0;
+        sink.overwrites = 0;
+        TreeFileWriter::writeTree(*tree.root(), sink);
+        if (sink.written != file.bytes.size())
+            state.SkipWithError("wrong size");
     }
+    state.counters["overwrites"] = sink.overwrites;
 }
 BENCHMARK(BM_TreeWriteBytes)->Unit(benchmark::kMillisecond);
 

@@ -59,11 +59,19 @@ void PayloadWriter::text(const QString &value)
     m_out.resize(at + 4 + length);
     char *dst = m_out.data() + at;
     const QChar *chars = value.constData();
+    const auto *src = reinterpret_cast<const char16_t *>(chars);
+    char *const text = dst + 4;
     char16_t seen = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = chars[i].unicode();
-        seen |= c;
-        dst[4 + i] = char(c);
+    qsizetype i = 0;
+    for (; i + 8 <= length; i += 8) {
+        for (int k = 0; k < 8; ++k) {
+            seen |= src[i + k];
+            text[i + k] = char(src[i + k]);
+        }
+    }
+    for (; i < length; ++i) {
+        seen |= src[i];
+        text[i] = char(src[i]);
     }
     if (seen < 0x80) {
         qToLittleEndian<qint32>(qint32(length), dst);
@@ -82,7 +90,7 @@ void PayloadWriter::integer(qint32 value)
 
 void PayloadWriter::byte(quint8 value)
 {
-    m_out.append(char(value));
+    appendLittleEndian<quint8>(m_out, value);
 }
 
 TextBlocks::~TextBlocks()

@@ -16,9 +16,11 @@
 template<typename T>
 void appendLittleEndian(QByteArray &out, T value)
 {
-    char bytes[sizeof(T)];
-    qToLittleEndian<T>(value, bytes);
-    out.append(bytes, sizeof(T));
+    // NOTE: a resize and a store cost less than QByteArray::append(), which is called for
+    // every number of a large notebook.
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(sizeof(T)));
+    qToLittleEndian<T>(value, out.data() + at);
 }
 
 // Appends payload fields to a byte buffer.

@@ -16,6 +16,17 @@ QString tr(const char *text)
     return QCoreApplication::translate("TreeFile", text);
 }
 
+class FileSink final : public TreeFileSink
+{
+public:
+    explicit FileSink(AtomicFileWriter &file) : m_file(file) {}
+    void write(QByteArrayView bytes) override { m_file.write(bytes); }
+    void overwrite(qint64 offset, QByteArrayView bytes) override { m_file.overwrite(offset, bytes); }
+
+private:
+    AtomicFileWriter &m_file;
+};
+
 } // namespace
 
 TreeFile::LoadResult TreeFile::load(NodeTree &tree, const QString &path)
@@ -44,7 +55,12 @@ void TreeFile::save(const NodeTree &tree, const QString &path)
                             .arg(QDir::toNativeSeparators(path))
                             .arg(TreeFileReader::MaxDepth));
     }
-    // Its messages are the notebook files' own: "Cannot create file ..." or "Cannot write
-    // file ...", with the path and the system's reason.
-    writeFileAtomically(path, TreeFileWriter::writeTree(*tree.root()));
+    // The file is written as the tree is walked, a piece at a time, beside the old file,
+    // which it replaces only once it is complete. Its messages are the notebook files' own:
+    // "Cannot create file ..." or "Cannot write file ...", with the path and the system's
+    // reason.
+    AtomicFileWriter file(path);
+    FileSink sink(file);
+    TreeFileWriter::writeTree(*tree.root(), sink);
+    file.commit();
 }
