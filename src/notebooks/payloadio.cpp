@@ -5,7 +5,9 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
-#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -23,14 +25,16 @@ qsizetype decodeInto(QByteArrayView bytes, char16_t *out)
     const auto *src = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype size = bytes.size();
     qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, src + i, 8);
-        if (word & 0x8080808080808080ull)
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        if (_mm_movemask_epi8(chunk) != 0)
             break;
-        for (int k = 0; k < 8; ++k)
-            out[i + k] = src[i + k];
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
     }
+#endif
     for (; i < size && src[i] < 0x80; ++i)
         out[i] = src[i];
     if (i == size)
@@ -63,12 +67,19 @@ void PayloadWriter::text(const QString &value)
     char *const text = dst + 4;
     char16_t seen = 0;
     qsizetype i = 0;
-    for (; i + 8 <= length; i += 8) {
-        for (int k = 0; k < 8; ++k) {
-            seen |= src[i + k];
-            text[i + k] = char(src[i + k]);
-        }
+#ifdef __SSE2__
+    __m128i seenWide = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + 8));
+        seenWide = _mm_or_si128(seenWide, _mm_or_si128(low, high));
+        // Saturates units above 0xFF, which the check below sees anyway.
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(text + i), _mm_packus_epi16(low, high));
     }
+    // Any unit with a bit at or above 0x80 makes the mask non-zero.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(seenWide, _mm_set1_epi16(-0x80)), _mm_setzero_si128())) != 0xFFFF)
+        seen = 0x80;
+#endif
     for (; i < length; ++i) {
         seen |= src[i];
         text[i] = char(src[i]);
@@ -136,17 +147,6 @@ QString TextBlocks::decode(QByteArrayView bytes)
     return QString(QString::DataPointer(m_block, start, length));
 }
 
-bool PayloadReader::need(qsizetype bytes)
-{
-    if (m_failed)
-        return false;
-    if (bytes < 0 || bytes > m_data.size() - m_pos) {
-        m_failed = true;
-        return false;
-    }
-    return true;
-}
-
 QString PayloadReader::text()
 {
     if (!need(4))
@@ -182,8 +182,11 @@ quint8 PayloadReader::byte()
 
 QString decodeTreeText(QByteArrayView bytes)
 {
-    if (bytes.isEmpty())
-        return QString::fromLatin1(bytes);
+    if (bytes.isEmpty()) {
+        // Empty, not null, as QString::fromLatin1() makes it; copies of it allocate nothing.
+        static const QString empty = QString::fromLatin1(QByteArrayView("", 0));
+        return empty;
+    }
     QString text(bytes.size() + 1, Qt::Uninitialized);
     text.truncate(decodeInto(bytes, reinterpret_cast<char16_t *>(text.data())));
     return text;

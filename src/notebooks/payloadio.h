@@ -81,7 +81,16 @@ public:
     qsizetype consumed() const { return m_pos; }
 
 private:
-    bool need(qsizetype bytes);
+    bool need(qsizetype bytes)
+    {
+        if (m_failed)
+            return false;
+        if (bytes < 0 || bytes > m_data.size() - m_pos) {
+            m_failed = true;
+            return false;
+        }
+        return true;
+    }
 
     QByteArrayView m_data;
     TextBlocks *m_blocks;
