@@ -16,8 +16,9 @@
 namespace {
 
 constexpr std::size_t SlabBytes = 256 * 1024;
-// Empty slabs kept for the next blocks rather than freed (1 MB).
-constexpr std::size_t SpareSlabs = 4;
+// Empty slabs kept for the next blocks rather than freed (4 MB): a load after a free takes
+// them without new pages from the system.
+constexpr std::size_t SpareSlabs = 16;
 
 // The start of every slab. Each block is preceded by a pointer to its slab.
 struct Slab

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-// The memory of notebook nodes and their payloads: slabs of 256 KB, each handed out front to
+// The memory of notebook nodes, their payloads and their lists of children: slabs of 256 KB, each handed out front to
 // back and freed as a whole once no block of it is in use. The nodes of a load lie one after
 // the other in the order they are read, beside their payloads, so walking, writing and
 // freeing a large tree read memory in order; freeing a block only counts it off its slab,
@@ -21,3 +21,20 @@ inline constexpr std::size_t Alignment = 8;
 void *allocate(std::size_t size);
 void deallocate(void *block) noexcept;
 } // namespace NodePool
+
+// The allocator of a node's list of children, so that the list lies beside its node.
+template<typename T>
+struct NodePoolAllocator
+{
+    static_assert(alignof(T) <= NodePool::Alignment);
+    using value_type = T;
+
+    NodePoolAllocator() = default;
+    template<typename U>
+    NodePoolAllocator(const NodePoolAllocator<U> &) noexcept {}
+
+    T *allocate(std::size_t n) { return static_cast<T *>(NodePool::allocate(n * sizeof(T))); }
+    void deallocate(T *p, std::size_t) noexcept { NodePool::deallocate(p); }
+
+    friend bool operator==(const NodePoolAllocator &, const NodePoolAllocator &) { return true; }
+};

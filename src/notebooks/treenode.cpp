@@ -27,7 +27,7 @@ TreeNode::~TreeNode()
     if (m_children.empty())
         return;
     struct Level {
-        std::vector<std::unique_ptr<TreeNode>> nodes;
+        Children nodes;
         size_t next;
     };
     std::vector<Level> levels;
@@ -39,7 +39,7 @@ TreeNode::~TreeNode()
             continue;
         }
         std::unique_ptr<TreeNode> node = std::move(level.nodes[level.next++]);
-        std::vector<std::unique_ptr<TreeNode>> children = std::move(node->m_children);
+        Children children = std::move(node->m_children);
         node.reset();
         if (!children.empty())
             levels.push_back({std::move(children), 0});
