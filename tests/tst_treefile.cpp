@@ -106,6 +106,16 @@ QByteArray readAllOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Puts a small notebook file at path: the content a refused or failed save must leave.
+QByteArray putOldFile(const QString &path)
+{
+    const QByteArray old = fixture("phrase_one_empty");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(old) != old.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return old;
+}
+
 } // namespace
 
 class TestTreeFile : public QObject
@@ -660,12 +670,7 @@ void TestTreeFile::tooDeepTreeIsNotSaved()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("phrases.phr");
-    const QByteArray old = fixture("phrase_one_empty");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(old);
-    }
+    const QByteArray old = putOldFile(path);
     QString error;
     try {
         TreeFile::save(tree, path);
@@ -674,10 +679,8 @@ void TestTreeFile::tooDeepTreeIsNotSaved()
     }
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY2(error.contains(QString::number(TreeFileReader::MaxDepth)), qPrintable(error));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"phrases.phr"});
+    QCOMPARE(readAllOf(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"phrases.phr"});
 }
 
 void TestTreeFile::largeTreeSavedInPieces()
@@ -706,12 +709,7 @@ void TestTreeFile::failedSaveKeepsTheOldFile()
     buildLargePhraseTree(tree);
     QTemporaryDir dir;
     const QString path = dir.filePath("phrases.phr");
-    const QByteArray old = fixture("phrase_one_empty");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(old);
-    }
+    const QByteArray old = putOldFile(path);
     // The file may not grow past the second piece: the first pieces go out, the next fails.
     QString message;
     {
