@@ -17,6 +17,7 @@
 #include "notebooks/treefilereader.h"
 #include "notebooks/treefilewriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -150,6 +151,7 @@ private slots:
     void tooDeepFileSavesIntoLoadableFile();
     void tooDeepTreeIsNotSaved();
     void largeTreeSavedInPieces();
+    void fileReadInPieces();
     void failedSaveKeepsTheOldFile();
     void nodeChunksForCopies();
 };
@@ -701,6 +703,52 @@ void TestTreeFile::largeTreeSavedInPieces()
     QCOMPARE(loaded.root()->child(0)->child(2492)->payloadAs<PhraseNode>()->phrase,
              HelloRu + QString(1000, QLatin1Char('a' + 2492 % 26)));
     QCOMPARE(loaded.root()->child(1)->payloadAs<PhraseNode>()->name, QStringLiteral("tail"));
+}
+
+void TestTreeFile::fileReadInPieces()
+{
+    // Two phrase nodes; the first carries a chunk of an unknown type, larger than a piece
+    // of the file, before its user chunk: the reader skips it in the file and reads on.
+    auto le = [](qint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian<qint32>(v, b.data());
+        return b;
+    };
+    auto phraseNode = [&](const QByteArray &name, const QByteArray &extra) {
+        const QByteArray base = le(2) + le(17) + le(0) + le(18) + fromHexText("8100 32 00 00") + le(0);
+        const QByteArray fields = le(qint32(name.size())) + name + le(0) + le(0) + le(0) + le(0);
+        const QByteArray body = base + extra + le(4) + le(qint32(fields.size())) + fields;
+        return le(1) + le(qint32(body.size())) + body;
+    };
+    const qint32 unknownSize = qint32(TreeFileReader::PieceBytes * 3 / 2);
+    const QByteArray unknown = le(9) + le(unknownSize) + QByteArray(unknownSize, '\x5A');
+    const QByteArray head = fromHexText("452056005400020020004620");
+    const QByteArray nodes = phraseNode("first", unknown) + phraseNode("second", {});
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("phrases.phr");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head + le(2) + nodes);
+    }
+    NodeTree tree(NotebookKind::Phrase);
+    const TreeFile::LoadResult loaded = TreeFile::load(tree, path);
+    QCOMPARE(loaded.status, TreeFile::LoadStatus::Loaded);
+    QCOMPARE(tree.topCount(), 2);
+    QCOMPARE(tree.root()->child(0)->payloadAs<PhraseNode>()->name, QStringLiteral("first"));
+    QCOMPARE(tree.root()->child(1)->payloadAs<PhraseNode>()->name, QStringLiteral("second"));
+
+    // A device that ends before the size it was said to have: the read fails as a read,
+    // not as malformed data.
+    QByteArray shortFile = head + le(3) + nodes;
+    QBuffer device(&shortFile);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const auto cut = TreeFileReader::readTree(device, shortFile.size() + 8, NotebookKind::Phrase);
+    QVERIFY(cut.readFailed);
+    QCOMPARE(cut.error, TreeFileReader::msgReadFailed());
+    QCOMPARE(cut.nodes.size(), size_t(3));
+    QCOMPARE(cut.nodes[1]->payloadAs<PhraseNode>()->name, QStringLiteral("second"));
 }
 
 void TestTreeFile::failedSaveKeepsTheOldFile()

@@ -34,13 +34,15 @@ TreeFile::LoadResult TreeFile::load(NodeTree &tree, const QString &path)
     QFile file(path);
     if (!file.exists())
         return {LoadStatus::Missing, tr("Cannot open file \"%1\". The file does not exist.").arg(QDir::toNativeSeparators(path))};
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {LoadStatus::OpenFailed, tr("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString())};
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {LoadStatus::OpenFailed, tr("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString())};
-
-    TreeFileReader::Result result = TreeFileReader::readTree(data, tree.kind());
+    // The file is read a piece at a time while it is parsed; the tree is replaced only once
+    // it has been read to its end.
+    TreeFileReader::Result result = TreeFileReader::readTree(file, file.size(), tree.kind());
+    if (result.readFailed) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : result.error;
+        return {LoadStatus::OpenFailed, tr("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason)};
+    }
     tree.replaceContent(std::move(result.nodes));
     if (!result.ok())
         return {LoadStatus::Malformed, result.error};
