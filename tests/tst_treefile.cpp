@@ -397,6 +397,10 @@ void TestTreeFile::textDecoding_data()
     const QByteArray helloCp1251 = fromHexText("CF F0 E8 E2 E5 F2");
     QTest::newRow("empty") << QByteArray("") << QString();
     QTest::newRow("ASCII") << QByteArray("https://www.example.org/x") << QStringLiteral("https://www.example.org/x");
+    QTest::newRow("ASCII, 16 bytes") << QByteArray("0123456789abcdef") << QStringLiteral("0123456789abcdef");
+    QTest::newRow("ASCII, 8 to 15 bytes") << QByteArray("Ctrl+Alt+K") << QStringLiteral("Ctrl+Alt+K");
+    QTest::newRow("UTF-8 after the first 8 of 11 bytes") << QByteArray("Ctrl+Alt+\xC3\xA9") << QStringLiteral(u"Ctrl+Alt+\u00E9");
+    QTest::newRow("UTF-8 after the first 16 of 20 bytes") << QByteArray("0123456789abcdefgh\xC3\xA9") << QStringLiteral(u"0123456789abcdefgh\u00E9");
     QTest::newRow("UTF-8") << helloUtf8 << HelloRu;
     QTest::newRow("UTF-8 after ASCII") << "Report 2025: " + helloUtf8 << "Report 2025: " + HelloRu;
     QTest::newRow("four-byte UTF-8") << fromHexText("78 F0 9F 98 80") << QStringLiteral(u"x😀");

@@ -26,13 +26,30 @@ qsizetype decodeInto(QByteArrayView bytes, char16_t *out)
     const qsizetype size = bytes.size();
     qsizetype i = 0;
 #ifdef __SSE2__
+    // Sixteen bytes at a time; the last sixteen, or two overlapping eights for a shorter
+    // text, cover the rest without a byte-wise loop.
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+    auto widen16 = [&](qsizetype at) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + at));
         if (_mm_movemask_epi8(chunk) != 0)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(chunk, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at + 8), _mm_unpackhi_epi8(chunk, zero));
+        return true;
+    };
+    if (size >= 16) {
+        while (i + 16 <= size && widen16(i))
+            i += 16;
+        if (i + 16 > size && i < size && widen16(size - 16))
+            i = size;
+    } else if (size >= 8) {
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(src));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + size - 8));
+        if (_mm_movemask_epi8(_mm_or_si128(first, last)) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(first, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + size - 8), _mm_unpacklo_epi8(last, zero));
+            i = size;
+        }
     }
 #endif
     for (; i < size && src[i] < 0x80; ++i)
