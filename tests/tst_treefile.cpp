@@ -137,6 +137,8 @@ private slots:
     void linkFieldOrder();
     void calendarKeepsReservedAndBit7();
     void textsWrittenAsUtf8ReadAsUtf8OrCp1251();
+    void textWriting_data();
+    void textWriting();
     void textDecoding_data();
     void textDecoding();
     void textsReadIntoBlocksStayValid();
@@ -386,6 +388,36 @@ void TestTreeFile::textsWrittenAsUtf8ReadAsUtf8OrCp1251()
     out.write(writer);
     QCOMPARE(written.mid(0, 16).toHex(' '), fromHexText("0C000000 D09F D180 D0B8 D0B2 D0B5 D182").toHex(' '));
     QVERIFY(written.endsWith(fromHexText("0E000000") + "line 1\r\nline 2"));
+}
+
+void TestTreeFile::textWriting_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << QString();
+    QTest::newRow("ASCII, under 8") << QStringLiteral("short");
+    QTest::newRow("ASCII, 8 to 15") << QStringLiteral("Ctrl+Alt+K");
+    QTest::newRow("ASCII, 16") << QStringLiteral("0123456789abcdef");
+    QTest::newRow("ASCII, 25") << QStringLiteral("https://www.example.org/x");
+    QTest::newRow("Latin-1 at the end of 8 to 15") << QStringLiteral(u"Ctrl+Alt+\u00E9");
+    QTest::newRow("above Latin-1 in 8 to 15") << QStringLiteral(u"a\u0100bcdefghij");
+    QTest::newRow("Latin-1 in the last of 20") << QStringLiteral(u"0123456789abcdefgh\u00E9");
+    QTest::newRow("Cyrillic after 40") << QString(40, QLatin1Char('x')) + HelloRu;
+    QTest::newRow("surrogate pair") << QStringLiteral(u"0123456789abcdef\U0001F600");
+}
+
+void TestTreeFile::textWriting()
+{
+    // Texts are written as UTF-8 after their byte length, and read back as they were.
+    QFETCH(QString, text);
+    QByteArray written;
+    PayloadWriter writer(written);
+    writer.text(text);
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(int32At(written, 0), qint32(utf8.size()));
+    QCOMPARE(written.mid(4), utf8);
+    PayloadReader reader(written);
+    QCOMPARE(reader.text(), text);
 }
 
 void TestTreeFile::textDecoding_data()

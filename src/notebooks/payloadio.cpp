@@ -85,13 +85,31 @@ void PayloadWriter::text(const QString &value)
     char16_t seen = 0;
     qsizetype i = 0;
 #ifdef __SSE2__
+    // Sixteen units at a time, the last sixteen (or two overlapping eights for a shorter
+    // text) overlapping what is done. Packing saturates units above 0xFF, which the check
+    // below sees anyway.
     __m128i seenWide = _mm_setzero_si128();
-    for (; i + 16 <= length; i += 16) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + 8));
+    auto narrow16 = [&](qsizetype at) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + at));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + at + 8));
         seenWide = _mm_or_si128(seenWide, _mm_or_si128(low, high));
-        // Saturates units above 0xFF, which the check below sees anyway.
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(text + i), _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(text + at), _mm_packus_epi16(low, high));
+    };
+    auto narrow8 = [&](qsizetype at) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + at));
+        seenWide = _mm_or_si128(seenWide, units);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(text + at), _mm_packus_epi16(units, units));
+    };
+    if (length >= 16) {
+        for (; i + 16 <= length; i += 16)
+            narrow16(i);
+        if (i < length)
+            narrow16(length - 16);
+        i = length;
+    } else if (length >= 8) {
+        narrow8(0);
+        narrow8(length - 8);
+        i = length;
     }
     // Any unit with a bit at or above 0x80 makes the mask non-zero.
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(seenWide, _mm_set1_epi16(-0x80)), _mm_setzero_si128())) != 0xFFFF)
