@@ -206,7 +206,7 @@ void BM_TreeWriteBytes(benchmark::State &state)
     for (auto _ : state) {
         sink.written = 0;
         sink.overwrites = 0;
-        TreeFileWriter::writeTree(*tree.root(), sink);
+        TreeFileWriter::writeTree(*tree.root(), sink, TreeFileReader::MaxDepth);
         if (sink.written != file.bytes.size())
             state.SkipWithError("wrong size");
     }

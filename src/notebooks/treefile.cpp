@@ -51,18 +51,19 @@ TreeFile::LoadResult TreeFile::load(NodeTree &tree, const QString &path)
 
 void TreeFile::save(const NodeTree &tree, const QString &path)
 {
-    if (TreeFileWriter::levelsBelow(*tree.root()) > TreeFileReader::MaxDepth) {
-        throw FileError(tr("Cannot write file \"%1\". Its nodes are nested more than %2 levels deep, deeper than a "
-                           "notebook file can be read back; the file keeps its old content.")
-                            .arg(QDir::toNativeSeparators(path))
-                            .arg(TreeFileReader::MaxDepth));
-    }
     // The file is written as the tree is walked, a piece at a time, beside the old file,
     // which it replaces only once it is complete. Its messages are the notebook files' own:
     // "Cannot create file ..." or "Cannot write file ...", with the path and the system's
     // reason.
     AtomicFileWriter file(path);
     FileSink sink(file);
-    TreeFileWriter::writeTree(*tree.root(), sink);
+    // A tree nested deeper than the reader takes stops the writing; the file that was begun
+    // goes without replacing the old one.
+    if (!TreeFileWriter::writeTree(*tree.root(), sink, TreeFileReader::MaxDepth)) {
+        throw FileError(tr("Cannot write file \"%1\". Its nodes are nested more than %2 levels deep, deeper than a "
+                           "notebook file can be read back; the file keeps its old content.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(TreeFileReader::MaxDepth));
+    }
     file.commit();
 }

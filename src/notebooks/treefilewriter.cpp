@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -104,8 +105,9 @@ void appendNodeHead(QByteArray &out, const TreeNode &node)
     qToLittleEndian<quint32>(0, body + 13); // Reserved
 }
 
-// Writes one node chunk with the node's whole subtree.
-void writeNodeChunk(ChunkOut &out, const TreeNode &node)
+// Writes one node chunk with the node's whole subtree, the node lying at level depth (1 for
+// a top-level node). Stops, returning false, at a node that would lie deeper than maxDepth.
+bool writeNodeChunk(ChunkOut &out, const TreeNode &node, int depth = 1, int maxDepth = INT_MAX)
 {
     // Iterative so that the stack depth does not follow the tree's depth. A node's payload
     // goes after all of its descendants, so a frame stays open while its children are
@@ -124,10 +126,14 @@ void writeNodeChunk(ChunkOut &out, const TreeNode &node)
         stack.push_back({&n, 0, nodeStart, nodeStart + 8});
     };
 
+    if (depth > maxDepth)
+        return false;
     open(node);
     while (!stack.empty()) {
         Frame &top = stack.back();
         if (top.nextChild < top.node->childCount()) {
+            if (depth + int(stack.size()) > maxDepth)
+                return false;
             const TreeNode &child = *top.node->child(top.nextChild++);
             open(child); // invalidates top
             continue;
@@ -149,6 +155,7 @@ void writeNodeChunk(ChunkOut &out, const TreeNode &node)
 
         out.patchSize(frame.nodeStart);
     }
+    return true;
 }
 
 } // namespace
@@ -194,16 +201,19 @@ int TreeFileWriter::levelsBelow(const TreeNode &root)
     return deepest;
 }
 
-void TreeFileWriter::writeTree(const TreeNode &root, TreeFileSink &sink)
+bool TreeFileWriter::writeTree(const TreeNode &root, TreeFileSink &sink, int maxLevels)
 {
     QByteArray buffer;
     buffer.reserve(PieceBytes + 64 * 1024);
     ChunkOut out(buffer, &sink);
     buffer.append(magic());
     appendLittleEndian<quint32>(buffer, quint32(root.childCount()));
-    for (const auto &top : root.children())
-        writeNodeChunk(out, *top);
+    for (const auto &top : root.children()) {
+        if (!writeNodeChunk(out, *top, 1, maxLevels))
+            return false;
+    }
     out.finish();
+    return true;
 }
 
 QByteArray TreeFileWriter::writeTree(const TreeNode &root)

@@ -30,8 +30,9 @@ public:
     static constexpr qsizetype PieceBytes = 1024 * 1024;
 
     // The whole file for the children of root (the tree's invisible root), written to the
-    // sink as it is made. Exceptions of the sink pass through.
-    static void writeTree(const TreeNode &root, TreeFileSink &sink);
+    // sink as it is made. Exceptions of the sink pass through. Stops and returns false at a
+    // node more than maxLevels below root; what the sink holds then is no file.
+    static bool writeTree(const TreeNode &root, TreeFileSink &sink, int maxLevels);
     // The same bytes in memory.
     static QByteArray writeTree(const TreeNode &root);
     // The node chunks of the given nodes, each with its subtree, as copies travel.
