@@ -89,16 +89,16 @@ void PayloadWriter::text(const QString &value)
     // text) overlapping what is done. Packing saturates units above 0xFF, which the check
     // below sees anyway.
     __m128i seenWide = _mm_setzero_si128();
-    auto narrow16 = [&](qsizetype at) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + at));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + at + 8));
+    auto narrow16 = [&](qsizetype from) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + from));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + from + 8));
         seenWide = _mm_or_si128(seenWide, _mm_or_si128(low, high));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(text + at), _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(text + from), _mm_packus_epi16(low, high));
     };
-    auto narrow8 = [&](qsizetype at) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + at));
+    auto narrow8 = [&](qsizetype from) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + from));
         seenWide = _mm_or_si128(seenWide, units);
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(text + at), _mm_packus_epi16(units, units));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(text + from), _mm_packus_epi16(units, units));
     };
     if (length >= 16) {
         for (; i + 16 <= length; i += 16)
