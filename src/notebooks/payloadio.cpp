@@ -176,7 +176,10 @@ QString TextBlocks::decode(QByteArrayView bytes)
     }
     char16_t *const start = m_next;
     const qsizetype length = decodeInto(bytes, start);
-    start[length] = 0;
+    start[length] = 0; // QString keeps its text terminated
+    // NOTE: a QString is a reference-counted header, a pointer to its first unit and a
+    // length; Qt allows the pointer anywhere in the header's block, which makes a QString
+    // that shares the block with others and detaches from it when it is changed.
     m_next = start + length + 1;
     --m_unused;
     return QString(QString::DataPointer(m_block, start, length));

@@ -44,8 +44,8 @@ TreeFileReader::TreeFileReader(QByteArrayView data, NotebookKind kind)
 {
 }
 
-TreeFileReader::TreeFileReader(QIODevice &device, qint64 size, NotebookKind kind)
-    : m_size(qsizetype(size)), m_device(&device), m_kind(kind)
+TreeFileReader::TreeFileReader(QIODevice &device, qint64 size, NotebookKind kind, qsizetype pieceBytes)
+    : m_size(qsizetype(size)), m_device(&device), m_pieceBytes(qMax(pieceBytes, qsizetype(1))), m_kind(kind)
 {
 }
 
@@ -57,9 +57,9 @@ TreeFileReader::Result TreeFileReader::readTree(QByteArrayView data, NotebookKin
     return reader.readFile();
 }
 
-TreeFileReader::Result TreeFileReader::readTree(QIODevice &device, qint64 size, NotebookKind kind)
+TreeFileReader::Result TreeFileReader::readTree(QIODevice &device, qint64 size, NotebookKind kind, qsizetype pieceBytes)
 {
-    TreeFileReader reader(device, size, kind);
+    TreeFileReader reader(device, size, kind, pieceBytes);
     return reader.readFile();
 }
 
@@ -72,7 +72,7 @@ const char *TreeFileReader::bytesAt(qsizetype bytes)
         return nullptr;
     // The window moves on: its unread rest goes to the front, bytes the reader skipped are
     // skipped in the file, and a piece is read after the rest (more when a chunk needs it).
-    const qsizetype want = qMin(qMax(bytes, PieceBytes), m_size - m_pos);
+    const qsizetype want = qMin(qMax(bytes, m_pieceBytes), m_size - m_pos);
     if (m_buffer.size() < want)
         m_buffer.resize(want);
     qsizetype have = 0;

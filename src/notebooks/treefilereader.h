@@ -54,7 +54,7 @@ public:
     static Result readTree(QByteArrayView data, NotebookKind kind);
     // The same from the next size bytes of device, read a piece at a time: a large file
     // never lies in memory as a whole.
-    static Result readTree(QIODevice &device, qint64 size, NotebookKind kind);
+    static Result readTree(QIODevice &device, qint64 size, NotebookKind kind, qsizetype pieceBytes = PieceBytes);
     // count node chunks in Version 2 form, as the tree clipboard holds them.
     static Result readNodeChunks(QByteArrayView data, NotebookKind kind, quint32 count);
 
@@ -62,7 +62,7 @@ public:
 
 private:
     TreeFileReader(QByteArrayView data, NotebookKind kind);
-    TreeFileReader(QIODevice &device, qint64 size, NotebookKind kind);
+    TreeFileReader(QIODevice &device, qint64 size, NotebookKind kind, qsizetype pieceBytes);
     TreeFileReader(const TreeFileReader &) = delete;
     TreeFileReader &operator=(const TreeFileReader &) = delete;
 
@@ -81,6 +81,7 @@ private:
     qsizetype m_size;   // of the whole stream
     qsizetype m_pos = 0; // in the whole stream
     QIODevice *m_device = nullptr;
+    qsizetype m_pieceBytes = PieceBytes;
     QByteArray m_buffer; // the window's bytes when reading from a device
     bool m_readFailed = false;
     NotebookKind m_kind;
