@@ -1,7 +1,7 @@
 // Notebook trees: loading, saving and freeing a 100,000-node notebook, each beside its
-// floor in the same run (the same file read into memory with one QFile::readAll, the same
-// bytes written with one write, as many bare nodes freed one by one), and copy+paste of a
-// 10,000-node subtree through a clipboard in memory.
+// floor in the same run (the same file read into memory with one QFile::readAll or into a
+// buffer that stays, the same bytes written with one write, as many bare nodes freed one by
+// one), and copy+paste of a 10,000-node subtree through a clipboard in memory.
 
 #include "common/atomicfile.h"
 #include "common/vexerror.h"
@@ -228,6 +228,22 @@ void BM_TreeFileReadAll(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TreeFileReadAll)->Unit(benchmark::kMillisecond);
+
+// The copy alone: the same file read into a buffer that stays, so that no new memory is
+// touched. (A readAll of 19 MB gets fresh pages from the system whenever the C library
+// serves it by mmap(), which depends on what the process freed before.)
+void BM_TreeFileReadInto(benchmark::State &state)
+{
+    NotebookFile &file = notebookFile();
+    QByteArray buffer(file.bytes.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        QFile in(file.path);
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || in.read(buffer.data(), buffer.size()) != buffer.size())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(BM_TreeFileReadInto)->Unit(benchmark::kMillisecond);
 
 void BM_TreeFileWriteAll(benchmark::State &state)
 {
