@@ -2,11 +2,12 @@
 
 #include <cstddef>
 
-// The memory of notebook nodes, their payloads and their lists of children: slabs of 256 KB, each handed out front to
-// back and freed as a whole once no block of it is in use. The nodes of a load lie one after
-// the other in the order they are read, beside their payloads, so walking, writing and
-// freeing a large tree read memory in order; freeing a block only counts it off its slab,
-// and freeing a tree of 100,000 nodes gives about 120 slabs back to the C library.
+// The memory of notebook nodes, their payloads and their lists of children: slabs of 256 KB,
+// each handed out front to back and freed as a whole once no block of it is in use. The
+// nodes of a load lie one after the other in the order they are read, beside their payloads,
+// so walking, writing and freeing a large tree read memory in order; freeing a block only
+// counts it off its slab, and freeing a tree of 100,000 nodes gives about 120 slabs back to
+// the C library (a few are kept for the next load).
 //
 // The cost: a slab stays as long as one of its blocks does, so nodes deleted one by one
 // free their memory only when the rest of their slab goes too (a load frees all of it).
