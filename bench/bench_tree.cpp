@@ -1,7 +1,9 @@
-// Notebook trees: loading and saving a 100,000-node notebook, the same file read into
-// memory with one QFile::readAll for comparison, and copy+paste of a 10,000-node subtree
-// through a clipboard in memory.
+// Notebook trees: loading, saving and freeing a 100,000-node notebook, each beside its
+// floor in the same run (the same file read into memory with one QFile::readAll or into a
+// buffer that stays, the same bytes written with one write, as many bare nodes freed one by
+// one), and copy+paste of a 10,000-node subtree through a clipboard in memory.
 
+#include "common/atomicfile.h"
 #include "common/vexerror.h"
 #include "notebooks/linknode.h"
 #include "notebooks/nodecommands.h"
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 
 namespace {
@@ -139,45 +142,80 @@ void BM_TreeSaveFile(benchmark::State &state)
 BENCHMARK(BM_TreeSaveFile)->Unit(benchmark::kMillisecond);
 
 // The parts without the file system: parsing and building nodes, and writing the bytes.
+//
+// NOTE: everything a parse made is freed while the timing is paused, the result vector
+// included: freeing its buffer inside the timing made glibc merge all the small blocks the
+// paused free had left in its fast bins, and so charged the reading with most of a free.
 void BM_TreeReadBytes(benchmark::State &state)
 {
     NotebookFile &file = notebookFile();
     for (auto _ : state) {
-        TreeFileReader::Result result = TreeFileReader::readTree(file.bytes, NotebookKind::Link);
-        benchmark::DoNotOptimize(result.nodes.data());
+        auto result = std::make_unique<TreeFileReader::Result>(TreeFileReader::readTree(file.bytes, NotebookKind::Link));
+        benchmark::DoNotOptimize(result->nodes.data());
         state.PauseTiming();
-        result.nodes.clear();
+        result.reset();
         state.ResumeTiming();
     }
 }
+BENCHMARK(BM_TreeReadBytes)->Unit(benchmark::kMillisecond);
 
-// Freeing a loaded 100,000-node notebook (what a load replaces, and the end of the run).
+// Freeing a loaded 100,000-node notebook as a load does (what a load replaces, and the end
+// of the run), beside its floor: freeing as many bare nodes (no payload, no children) one
+// by one.
 void BM_TreeFree(benchmark::State &state)
 {
     NotebookFile &file = notebookFile();
+    NodeTree tree(NotebookKind::Link);
     for (auto _ : state) {
         state.PauseTiming();
-        TreeFileReader::Result result = TreeFileReader::readTree(file.bytes, NotebookKind::Link);
+        TreeFile::load(tree, file.path);
         state.ResumeTiming();
-        result.nodes.clear();
+        tree.replaceContent({});
     }
 }
 BENCHMARK(BM_TreeFree)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeReadBytes)->Unit(benchmark::kMillisecond);
 
+void BM_TreeFreeFloor(benchmark::State &state)
+{
+    std::vector<std::unique_ptr<TreeNode>> nodes(NotebookNodes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto &node : nodes)
+            node = std::make_unique<TreeNode>(nullptr);
+        state.ResumeTiming();
+        for (auto &node : nodes)
+            node.reset();
+    }
+}
+BENCHMARK(BM_TreeFreeFloor)->Unit(benchmark::kMillisecond);
+
+// Writing the bytes as a save does, into a sink that only counts them.
 void BM_TreeWriteBytes(benchmark::State &state)
 {
+    struct CountingSink final : TreeFileSink
+    {
+        void write(QByteArrayView bytes) override { written += bytes.size(); }
+        void overwrite(qint64, QByteArrayView) override { ++overwrites; }
+        qint64 written = 0;
+        int overwrites = 0;
+    };
     NotebookFile &file = notebookFile();
     NodeTree tree(NotebookKind::Link);
     TreeFile::load(tree, file.path);
+    CountingSink sink;
     for (auto _ : state) {
-        const QByteArray bytes = TreeFileWriter::writeTree(*tree.root());
-        benchmark::DoNotOptimize(bytes.data());
+        sink.written = 0;
+        sink.overwrites = 0;
+        TreeFileWriter::writeTree(*tree.root(), sink, TreeFileReader::MaxDepth);
+        if (sink.written != file.bytes.size())
+            state.SkipWithError("wrong size");
     }
+    state.counters["overwrites"] = sink.overwrites;
 }
 BENCHMARK(BM_TreeWriteBytes)->Unit(benchmark::kMillisecond);
 
-// For comparison: the same file into memory with one read.
+// The floors: the same file into memory with one read, and the same bytes written to a
+// file with one write, replacing it as a save does (with its sync to disk).
 void BM_TreeFileReadAll(benchmark::State &state)
 {
     NotebookFile &file = notebookFile();
@@ -190,6 +228,36 @@ void BM_TreeFileReadAll(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TreeFileReadAll)->Unit(benchmark::kMillisecond);
+
+// The copy alone: the same file read into a buffer that stays, so that no new memory is
+// touched. (A readAll of 19 MB gets fresh pages from the system whenever the C library
+// serves it by mmap(), which depends on what the process freed before.)
+void BM_TreeFileReadInto(benchmark::State &state)
+{
+    NotebookFile &file = notebookFile();
+    QByteArray buffer(file.bytes.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        QFile in(file.path);
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || in.read(buffer.data(), buffer.size()) != buffer.size())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(BM_TreeFileReadInto)->Unit(benchmark::kMillisecond);
+
+void BM_TreeFileWriteAll(benchmark::State &state)
+{
+    NotebookFile &file = notebookFile();
+    const QString path = file.dir.filePath(QStringLiteral("written.go"));
+    for (auto _ : state) {
+        try {
+            writeFileAtomically(path, file.bytes);
+        } catch (const FileError &) {
+            state.SkipWithError("write failed");
+        }
+    }
+}
+BENCHMARK(BM_TreeFileWriteAll)->Unit(benchmark::kMillisecond);
 
 // Copy (Ctrl+C) of a 10,000-node subtree and paste (Ctrl+V) under another node, through
 // a clipboard in memory; the pasted copy is deleted again outside the timing, and the

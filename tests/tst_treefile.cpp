@@ -2,6 +2,8 @@
 // and the malformed streams that must fail cleanly. Expected bytes come from hand-written
 // fixtures (tests/fixtures/treefile) or inline hex, never from the writer under test.
 
+#include "filesizelimit.h"
+#include "common/atomicfile.h"
 #include "common/vexerror.h"
 #include "notebooks/calendarnode.h"
 #include "notebooks/contactnode.h"
@@ -15,11 +17,15 @@
 #include "notebooks/treefilereader.h"
 #include "notebooks/treefilewriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -77,6 +83,40 @@ QByteArray nestedChain(int depth)
     return QByteArray::fromHex("452056005400020020004620") + le(1) + inner;
 }
 
+// A phrase tree of about 2.6 MB, more than two pieces of the writer: a group node whose
+// node chunk spans all of them (its size is known only after its start has gone out), with
+// 2,500 children of 1,000-character texts, some of them Cyrillic, then one more top-level
+// node.
+void buildLargePhraseTree(NodeTree &tree)
+{
+    TreeNode *group = AddNodeTo(tree, 0);
+    group->payloadAs<PhraseNode>()->name = QStringLiteral("group");
+    for (int i = 0; i < 2500; ++i) {
+        tree.setFocusedNode(group);
+        auto *phrase = AddNodeTo(tree, 3)->payloadAs<PhraseNode>();
+        phrase->name = QString::number(i);
+        phrase->phrase = (i % 7 == 0 ? HelloRu : QStringLiteral("phrase")) + QString(1000, QLatin1Char('a' + i % 26));
+    }
+    tree.setFocusedNode(nullptr);
+    AddNodeTo(tree, 0)->payloadAs<PhraseNode>()->name = QStringLiteral("tail");
+}
+
+QByteArray readAllOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Puts a small notebook file at path: the content a refused or failed save must leave.
+QByteArray putOldFile(const QString &path)
+{
+    const QByteArray old = fixture("phrase_one_empty");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(old) != old.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return old;
+}
+
 } // namespace
 
 class TestTreeFile : public QObject
@@ -97,6 +137,11 @@ private slots:
     void linkFieldOrder();
     void calendarKeepsReservedAndBit7();
     void textsWrittenAsUtf8ReadAsUtf8OrCp1251();
+    void textWriting_data();
+    void textWriting();
+    void textDecoding_data();
+    void textDecoding();
+    void textsReadIntoBlocksStayValid();
     void baseBodyOnWrite();
     void expandedAndSelectedSurvive();
     void subtreeLayoutAndRoundTrip();
@@ -107,6 +152,9 @@ private slots:
     void deepNesting();
     void tooDeepFileSavesIntoLoadableFile();
     void tooDeepTreeIsNotSaved();
+    void largeTreeSavedInPieces();
+    void fileReadInPieces();
+    void failedSaveKeepsTheOldFile();
     void nodeChunksForCopies();
 };
 
@@ -342,6 +390,101 @@ void TestTreeFile::textsWrittenAsUtf8ReadAsUtf8OrCp1251()
     QVERIFY(written.endsWith(fromHexText("0E000000") + "line 1\r\nline 2"));
 }
 
+void TestTreeFile::textWriting_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << QString();
+    QTest::newRow("ASCII, under 8") << QStringLiteral("short");
+    QTest::newRow("ASCII, 8 to 15") << QStringLiteral("Ctrl+Alt+K");
+    QTest::newRow("ASCII, 16") << QStringLiteral("0123456789abcdef");
+    QTest::newRow("ASCII, 25") << QStringLiteral("https://www.example.org/x");
+    QTest::newRow("Latin-1 at the end of 8 to 15") << QStringLiteral(u"Ctrl+Alt+\u00E9");
+    QTest::newRow("above Latin-1 in 8 to 15") << QStringLiteral(u"a\u0100bcdefghij");
+    QTest::newRow("Latin-1 in the last of 20") << QStringLiteral(u"0123456789abcdefgh\u00E9");
+    QTest::newRow("Cyrillic after 40") << QString(40, QLatin1Char('x')) + HelloRu;
+    QTest::newRow("surrogate pair") << QStringLiteral(u"0123456789abcdef\U0001F600");
+}
+
+void TestTreeFile::textWriting()
+{
+    // Texts are written as UTF-8 after their byte length, and read back as they were.
+    QFETCH(QString, text);
+    QByteArray written;
+    PayloadWriter writer(written);
+    writer.text(text);
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(int32At(written, 0), qint32(utf8.size()));
+    QCOMPARE(written.mid(4), utf8);
+    PayloadReader reader(written);
+    QCOMPARE(reader.text(), text);
+}
+
+void TestTreeFile::textDecoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray helloUtf8 = HelloRu.toUtf8();
+    const QByteArray helloCp1251 = fromHexText("CF F0 E8 E2 E5 F2");
+    QTest::newRow("empty") << QByteArray("") << QString();
+    QTest::newRow("ASCII") << QByteArray("https://www.example.org/x") << QStringLiteral("https://www.example.org/x");
+    QTest::newRow("ASCII, 16 bytes") << QByteArray("0123456789abcdef") << QStringLiteral("0123456789abcdef");
+    QTest::newRow("ASCII, 8 to 15 bytes") << QByteArray("Ctrl+Alt+K") << QStringLiteral("Ctrl+Alt+K");
+    QTest::newRow("UTF-8 after the first 8 of 11 bytes") << QByteArray("Ctrl+Alt+\xC3\xA9") << QStringLiteral(u"Ctrl+Alt+\u00E9");
+    QTest::newRow("UTF-8 after the first 16 of 20 bytes") << QByteArray("0123456789abcdefgh\xC3\xA9") << QStringLiteral(u"0123456789abcdefgh\u00E9");
+    QTest::newRow("UTF-8") << helloUtf8 << HelloRu;
+    QTest::newRow("UTF-8 after ASCII") << "Report 2025: " + helloUtf8 << "Report 2025: " + HelloRu;
+    QTest::newRow("four-byte UTF-8") << fromHexText("78 F0 9F 98 80") << QStringLiteral(u"x😀");
+    QTest::newRow("Windows-1251") << helloCp1251 << HelloRu;
+    QTest::newRow("Windows-1251 after ASCII") << "Report 2025: " + helloCp1251 << "Report 2025: " + HelloRu;
+    QTest::newRow("UTF-8 cut off at the end") << QByteArray("abc\xD0") << QStringLiteral(u"abc\u0420");
+    QTest::newRow("byte order mark at the start") << fromHexText("EF BB BF 61 62") << QStringLiteral("ab");
+    QTest::newRow("byte order mark inside") << fromHexText("61 EF BB BF 62") << QStringLiteral(u"a\uFEFFb");
+    QTest::newRow("longer than a block takes") << QByteArray(5000, 'z') + helloUtf8 << QString(5000, QLatin1Char('z')) + HelloRu;
+}
+
+void TestTreeFile::textDecoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+
+    QCOMPARE(decodeTreeText(bytes), expected);
+    TextBlocks blocks;
+    QCOMPARE(blocks.decode(bytes), expected);
+    // The same through a user chunk, twice, so that the second text follows the first in
+    // the block.
+    QByteArray chunk(4, 0);
+    qToLittleEndian<qint32>(qint32(bytes.size()), chunk.data());
+    chunk += bytes;
+    chunk += chunk;
+    PayloadReader reader(chunk, &blocks);
+    QCOMPARE(reader.text(), expected);
+    QCOMPARE(reader.text(), expected);
+    QVERIFY(!reader.failed());
+}
+
+void TestTreeFile::textsReadIntoBlocksStayValid()
+{
+    // Texts of a load share blocks; each stays valid and keeps its value however the others
+    // and the nodes go, and changing one changes no other.
+    NodeTree source(NotebookKind::Phrase);
+    for (const char *name : {"first", "second", "third"})
+        AddNodeTo(source, 0)->payloadAs<PhraseNode>()->name = QString::fromLatin1(name);
+    auto read = TreeFileReader::readTree(TreeFileWriter::writeTree(*source.root()), NotebookKind::Phrase);
+    QVERIFY(read.ok());
+    QString first = read.nodes[0]->payloadAs<PhraseNode>()->name;
+    const QString third = read.nodes[2]->payloadAs<PhraseNode>()->name;
+    read.nodes[1]->payloadAs<PhraseNode>()->name.append(QStringLiteral(" and more"));
+    QCOMPARE(read.nodes[1]->payloadAs<PhraseNode>()->name, QStringLiteral("second and more"));
+    read.nodes.clear();
+    first.append(QStringLiteral("!"));
+    QCOMPARE(first, QStringLiteral("first!"));
+    QCOMPARE(third, QStringLiteral("third"));
+    first.clear();
+    QCOMPARE(third, QStringLiteral("third"));
+}
+
 void TestTreeFile::baseBodyOnWrite()
 {
     NodeTree tree(NotebookKind::Phrase);
@@ -565,12 +708,7 @@ void TestTreeFile::tooDeepTreeIsNotSaved()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("phrases.phr");
-    const QByteArray old = fixture("phrase_one_empty");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(old);
-    }
+    const QByteArray old = putOldFile(path);
     QString error;
     try {
         TreeFile::save(tree, path);
@@ -579,10 +717,98 @@ void TestTreeFile::tooDeepTreeIsNotSaved()
     }
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY2(error.contains(QString::number(TreeFileReader::MaxDepth)), qPrintable(error));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"phrases.phr"});
+    QCOMPARE(readAllOf(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"phrases.phr"});
+}
+
+void TestTreeFile::largeTreeSavedInPieces()
+{
+    NodeTree tree(NotebookKind::Phrase);
+    buildLargePhraseTree(tree);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("phrases.phr");
+    TreeFile::save(tree, path);
+
+    const QByteArray saved = readAllOf(path);
+    QVERIFY(saved.size() > 2 * TreeFileWriter::PieceBytes);
+    QCOMPARE(saved, TreeFileWriter::writeTree(*tree.root()));
+    NodeTree loaded(NotebookKind::Phrase);
+    QCOMPARE(TreeFile::load(loaded, path).status, TreeFile::LoadStatus::Loaded);
+    QCOMPARE(loaded.nodeCount(), 2502);
+    QCOMPARE(loaded.root()->child(0)->child(2499)->payloadAs<PhraseNode>()->name, QStringLiteral("2499"));
+    QCOMPARE(loaded.root()->child(0)->child(2492)->payloadAs<PhraseNode>()->phrase,
+             HelloRu + QString(1000, QLatin1Char('a' + 2492 % 26)));
+    QCOMPARE(loaded.root()->child(1)->payloadAs<PhraseNode>()->name, QStringLiteral("tail"));
+}
+
+void TestTreeFile::fileReadInPieces()
+{
+    // Two phrase nodes; the first carries a chunk of an unknown type, larger than a piece
+    // of the file, before its user chunk: the reader skips it in the file and reads on.
+    auto le = [](qint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian<qint32>(v, b.data());
+        return b;
+    };
+    auto phraseNode = [&](const QByteArray &name, const QByteArray &extra) {
+        const QByteArray base = le(2) + le(17) + le(0) + le(18) + fromHexText("8100 32 00 00") + le(0);
+        const QByteArray fields = le(qint32(name.size())) + name + le(0) + le(0) + le(0) + le(0);
+        const QByteArray body = base + extra + le(4) + le(qint32(fields.size())) + fields;
+        return le(1) + le(qint32(body.size())) + body;
+    };
+    const qint32 unknownSize = qint32(TreeFileReader::PieceBytes * 3 / 2);
+    const QByteArray unknown = le(9) + le(unknownSize) + QByteArray(unknownSize, '\x5A');
+    const QByteArray head = fromHexText("452056005400020020004620");
+    const QByteArray nodes = phraseNode("first", unknown) + phraseNode("second", {});
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("phrases.phr");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head + le(2) + nodes);
+    }
+    NodeTree tree(NotebookKind::Phrase);
+    const TreeFile::LoadResult loaded = TreeFile::load(tree, path);
+    QCOMPARE(loaded.status, TreeFile::LoadStatus::Loaded);
+    QCOMPARE(tree.topCount(), 2);
+    QCOMPARE(tree.root()->child(0)->payloadAs<PhraseNode>()->name, QStringLiteral("first"));
+    QCOMPARE(tree.root()->child(1)->payloadAs<PhraseNode>()->name, QStringLiteral("second"));
+
+    // A device that ends before the size it was said to have: the read fails as a read,
+    // not as malformed data.
+    QByteArray shortFile = head + le(3) + nodes;
+    QBuffer device(&shortFile);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const auto cut = TreeFileReader::readTree(device, shortFile.size() + 8, NotebookKind::Phrase);
+    QVERIFY(cut.readFailed);
+    QCOMPARE(cut.error, TreeFileReader::msgReadFailed());
+    QCOMPARE(cut.nodes.size(), size_t(3));
+    QCOMPARE(cut.nodes[1]->payloadAs<PhraseNode>()->name, QStringLiteral("second"));
+}
+
+void TestTreeFile::failedSaveKeepsTheOldFile()
+{
+    NodeTree tree(NotebookKind::Phrase);
+    buildLargePhraseTree(tree);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("phrases.phr");
+    const QByteArray old = putOldFile(path);
+    // The file may not grow past the second piece: the first pieces go out, the next fails.
+    QString message;
+    {
+        FileSizeLimit limit{rlim_t(TreeFileWriter::PieceBytes * 3 / 2)};
+        QVERIFY(limit.ok());
+        try {
+            TreeFile::save(tree, path);
+        } catch (const FileError &e) {
+            message = e.message();
+        }
+    }
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    QCOMPARE(message, QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+    QCOMPARE(readAllOf(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"phrases.phr"});
 }
 
 void TestTreeFile::nodeChunksForCopies()

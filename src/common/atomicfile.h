@@ -3,6 +3,8 @@
 #include "common/vexerror.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QSaveFile>
 #include <QString>
 
 // A file that writeFileAtomically() could not replace. message() is a whole sentence for the
@@ -17,6 +19,31 @@ public:
 
 private:
     QString m_reason;
+};
+
+// Writes a file's new content piece by piece beside the file, and replaces the file with it
+// in one step on commit(). Each call throws AtomicWriteError naming the file and the
+// system's reason; a writer destroyed without a commit() (after such an error, or any other
+// exception on the way) removes its temporary file and leaves the old file as it was.
+class AtomicFileWriter
+{
+public:
+    explicit AtomicFileWriter(const QString &path);
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+    // Appends bytes.
+    void write(QByteArrayView bytes);
+    // Writes bytes over content already written, from offset on; later writes append again.
+    void overwrite(qint64 offset, QByteArrayView bytes);
+    // Replaces the file by what was written.
+    void commit();
+
+private:
+    [[noreturn]] void failWrite(int code);
+
+    QSaveFile m_file;
+    QString m_nativePath;
 };
 
 // Replaces the file at path by bytes in one step: afterwards it holds either its old content

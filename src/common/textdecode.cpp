@@ -18,20 +18,25 @@ constexpr char16_t kCp1251High[64] = {
 
 } // namespace
 
+char16_t *decodeCp1251Into(QByteArrayView bytes, char16_t *out)
+{
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            *out++ = char16_t(b);
+        else if (b < 0xC0)
+            *out++ = kCp1251High[b - 0x80];
+        else
+            *out++ = char16_t(0x0410 + (b - 0xC0));
+    }
+    return out;
+}
+
 QString decodeCp1251(const QByteArray &bytes)
 {
     QString out;
     out.resize(bytes.size());
-    QChar *dst = out.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            *dst++ = QChar(char16_t(b));
-        else if (b < 0xC0)
-            *dst++ = QChar(kCp1251High[b - 0x80]);
-        else
-            *dst++ = QChar(char16_t(0x0410 + (b - 0xC0)));
-    }
+    decodeCp1251Into(bytes, reinterpret_cast<char16_t *>(out.data()));
     return out;
 }
 

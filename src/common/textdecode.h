@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Text read from files that may have been written on older Windows systems: bytes that are
@@ -9,3 +10,5 @@ QString decodeUtf8OrCp1251(const QByteArray &bytes);
 
 // Decodes Windows-1251 bytes; every byte maps to one character.
 QString decodeCp1251(const QByteArray &bytes);
+// The same into out, which has room for bytes.size() units; returns the end of the output.
+char16_t *decodeCp1251Into(QByteArrayView bytes, char16_t *out);

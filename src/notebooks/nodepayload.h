@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notebooks/nodepool.h"
+
 #include <QtGlobal>
 
 #include <memory>
@@ -23,6 +25,9 @@ class NodePayload
 {
 public:
     virtual ~NodePayload() = default;
+    // Payloads live in the node pool beside their nodes.
+    static void *operator new(std::size_t size) { return NodePool::allocate(size); }
+    static void operator delete(void *payload) noexcept { NodePool::deallocate(payload); }
     virtual NotebookKind kind() const = 0;
     // Appends the payload fields. Writing nothing makes the node's user chunk disappear.
     virtual void write(PayloadWriter &out) const = 0;

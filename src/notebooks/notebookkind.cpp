@@ -41,6 +41,9 @@ QString oneLine(const QString &text)
 
 std::unique_ptr<NodePayload> makePayload(NotebookKind kind)
 {
+    static_assert(alignof(GoalNode) <= NodePool::Alignment && alignof(LinkNode) <= NodePool::Alignment
+                  && alignof(ContactNode) <= NodePool::Alignment && alignof(CalendarNode) <= NodePool::Alignment
+                  && alignof(PhraseNode) <= NodePool::Alignment);
     switch (kind) {
     case NotebookKind::Goal: return std::make_unique<GoalNode>();
     case NotebookKind::Link: return std::make_unique<LinkNode>();

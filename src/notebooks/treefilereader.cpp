@@ -4,7 +4,10 @@
 #include "notebooks/treenode.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
@@ -34,8 +37,15 @@ QString TreeFileReader::msgCountTooLarge() { return tr("Stream data corrupt. A n
 QString TreeFileReader::msgBadPayload() { return tr("Stream data corrupt. A node's fields run past the end of its data chunk."); }
 QString TreeFileReader::msgTooDeep() { return tr("Stream data corrupt. The nodes are nested too deeply."); }
 
-TreeFileReader::TreeFileReader(QByteArrayView data, NotebookKind kind, int version)
-    : m_data(data), m_kind(kind), m_version(version)
+QString TreeFileReader::msgReadFailed() { return tr("The file could not be read to its end."); }
+
+TreeFileReader::TreeFileReader(QByteArrayView data, NotebookKind kind)
+    : m_data(data), m_size(data.size()), m_kind(kind)
+{
+}
+
+TreeFileReader::TreeFileReader(QIODevice &device, qint64 size, NotebookKind kind, qsizetype pieceBytes)
+    : m_size(qsizetype(size)), m_device(&device), m_pieceBytes(qMax(pieceBytes, qsizetype(1))), m_kind(kind)
 {
 }
 
@@ -43,64 +53,120 @@ TreeFileReader::~TreeFileReader() = default;
 
 TreeFileReader::Result TreeFileReader::readTree(QByteArrayView data, NotebookKind kind)
 {
+    TreeFileReader reader(data, kind);
+    return reader.readFile();
+}
+
+TreeFileReader::Result TreeFileReader::readTree(QIODevice &device, qint64 size, NotebookKind kind, qsizetype pieceBytes)
+{
+    TreeFileReader reader(device, size, kind, pieceBytes);
+    return reader.readFile();
+}
+
+const char *TreeFileReader::bytesAt(qsizetype bytes)
+{
+    const qsizetype offset = m_pos - m_base;
+    if (bytes <= m_data.size() - offset)
+        return m_data.data() + offset;
+    if (!m_device || m_readFailed)
+        return nullptr;
+    // The window moves on: its unread rest goes to the front, bytes the reader skipped are
+    // skipped in the file, and a piece is read after the rest (more when a chunk needs it).
+    const qsizetype want = qMin(qMax(bytes, m_pieceBytes), m_size - m_pos);
+    if (m_buffer.size() < want)
+        m_buffer.resize(want);
+    qsizetype have = 0;
+    if (offset < m_data.size()) {
+        have = m_data.size() - offset;
+        std::memmove(m_buffer.data(), m_buffer.constData() + offset, size_t(have));
+    } else if (offset > m_data.size()) {
+        const qint64 skip = offset - m_data.size();
+        if (m_device->skip(skip) != skip)
+            m_readFailed = true;
+    }
+    while (!m_readFailed && have < want) {
+        const qint64 n = m_device->read(m_buffer.data() + have, want - have);
+        if (n <= 0)
+            break;
+        have += qsizetype(n);
+    }
+    // Only the bytes asked for must be there; a failure after them shows at the next read.
+    if (have < bytes)
+        m_readFailed = true;
+    if (m_readFailed) {
+        m_data = {};
+        return nullptr;
+    }
+    m_base = m_pos;
+    m_data = QByteArrayView(m_buffer.constData(), have);
+    return m_data.data();
+}
+
+TreeFileReader::Result TreeFileReader::readFile()
+{
     Result result;
-    if (data.size() < 12) {
-        result.error = msgNotEnoughData();
+    const char *head = m_size >= 12 ? bytesAt(12) : nullptr;
+    if (!head) {
+        result.error = m_readFailed ? msgReadFailed() : msgNotEnoughData();
+        result.readFailed = m_readFailed;
         return result;
     }
     quint16 units[6];
     for (int i = 0; i < 6; ++i)
-        units[i] = qFromLittleEndian<quint16>(data.data() + 2 * i);
+        units[i] = qFromLittleEndian<quint16>(head + 2 * i);
     for (int i : {0, 1, 2, 5}) {
         if (units[i] != MagicUnits[i]) {
             result.error = msgWrongFormat();
             return result;
         }
     }
-    const int version = units[3];
-    if (version > 2) {
+    m_version = units[3];
+    if (m_version > 2) {
         result.error = msgUnknownVersion();
         return result;
     }
 
-    TreeFileReader reader(data, kind, version);
-    reader.m_pos = 12;
-    if (version < 2) {
+    m_pos = 12;
+    if (m_version < 2) {
         // Versions 0 and 1 carry no count: top-level nodes follow until the data ends.
-        reader.readTopLevel(result, 0, false);
+        readTopLevel(result, 0, false);
         return result;
     }
-    if (data.size() < 16) {
-        result.error = msgNotEnoughData();
+    const char *count = m_size >= 16 ? bytesAt(4) : nullptr;
+    if (!count) {
+        result.error = m_readFailed ? msgReadFailed() : msgNotEnoughData();
+        result.readFailed = m_readFailed;
         return result;
     }
-    const quint32 topCount = qFromLittleEndian<quint32>(data.data() + 12);
-    reader.m_pos = 16;
-    reader.readTopLevel(result, topCount, true);
+    const quint32 topCount = qFromLittleEndian<quint32>(count);
+    m_pos = 16;
+    readTopLevel(result, topCount, true);
     return result;
 }
 
 TreeFileReader::Result TreeFileReader::readNodeChunks(QByteArrayView data, NotebookKind kind, quint32 count)
 {
     Result result;
-    TreeFileReader reader(data, kind, 2);
+    TreeFileReader reader(data, kind);
+    reader.m_version = 2;
     reader.readTopLevel(result, count, true);
     return result;
 }
 
 void TreeFileReader::readTopLevel(Result &result, quint32 count, bool counted)
 {
-    if (counted && qint64(count) > (m_data.size() - m_pos) / MinNodeChunk) {
+    if (counted && qint64(count) > (m_size - m_pos) / MinNodeChunk) {
         result.error = msgCountTooLarge();
         return;
     }
     quint32 read = 0;
-    while (m_pos < m_data.size() && (!counted || read < count)) {
+    while (m_pos < m_size && (!counted || read < count)) {
         // The node joins the result before its chunk is read, so a fault keeps it.
         result.nodes.push_back(newNode());
         ++read;
         if (!readNode(*result.nodes.back(), 1)) {
             result.error = m_error;
+            result.readFailed = m_readFailed;
             return;
         }
     }
@@ -119,13 +185,15 @@ bool TreeFileReader::fail(const QString &message)
 
 bool TreeFileReader::readNode(TreeNode &node, int depth)
 {
-    const char *data = m_data.data();
-    const qsizetype size = m_data.size();
+    const qsizetype size = m_size;
 
     if (size - m_pos < ChunkHeaderSize)
         return fail(msgPastEnd());
-    const qint32 type = qFromLittleEndian<qint32>(data + m_pos);
-    const qint32 chunkSize = qFromLittleEndian<qint32>(data + m_pos + 4);
+    const char *header = bytesAt(ChunkHeaderSize);
+    if (!header)
+        return fail(msgReadFailed());
+    const qint32 type = qFromLittleEndian<qint32>(header);
+    const qint32 chunkSize = qFromLittleEndian<qint32>(header + 4);
     m_pos += ChunkHeaderSize;
     if (type != NodeChunk)
         return fail(msgAnchorMissing());
@@ -136,8 +204,11 @@ bool TreeFileReader::readNode(TreeNode &node, int depth)
     while (m_pos < end) {
         if (size - m_pos < ChunkHeaderSize)
             return fail(msgPastEnd());
-        const qint32 innerType = qFromLittleEndian<qint32>(data + m_pos);
-        const qint32 innerSize = qFromLittleEndian<qint32>(data + m_pos + 4);
+        const char *inner = bytesAt(ChunkHeaderSize);
+        if (!inner)
+            return fail(msgReadFailed());
+        const qint32 innerType = qFromLittleEndian<qint32>(inner);
+        const qint32 innerSize = qFromLittleEndian<qint32>(inner + 4);
         m_pos += ChunkHeaderSize;
 
         if (innerType == BaseChunk) {
@@ -146,7 +217,9 @@ bool TreeFileReader::readNode(TreeNode &node, int depth)
             const qsizetype bodySize = m_version == 2 ? 17 : 12;
             if (size - m_pos < bodySize)
                 return fail(msgPastEnd());
-            const char *body = data + m_pos;
+            const char *body = bytesAt(bodySize);
+            if (!body)
+                return fail(msgReadFailed());
             const quint32 childCount = qFromLittleEndian<quint32>(body);
             node.setHeight(qFromLittleEndian<quint32>(body + 4));
             if (m_version == 2) {
@@ -187,7 +260,10 @@ bool TreeFileReader::readNode(TreeNode &node, int depth)
                     return fail(msgPastEnd());
                 // The payload reader sees only this chunk; whatever it consumed, reading
                 // goes on right after the chunk.
-                PayloadReader reader(m_data.sliced(m_pos, innerSize));
+                const char *chunk = bytesAt(innerSize);
+                if (!chunk)
+                    return fail(msgReadFailed());
+                PayloadReader reader(QByteArrayView(chunk, innerSize), &m_texts);
                 if (NodePayload *payload = node.payload())
                     payload->read(reader);
                 if (reader.failed())

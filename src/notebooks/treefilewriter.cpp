@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -13,34 +14,148 @@ constexpr qint32 NodeChunk = 1;
 constexpr qint32 BaseChunk = 2;
 constexpr qint32 UserChunk = 4;
 
-void appendChunkHeader(QByteArray &out, qint32 type)
+// The bytes being written: a buffer that, with a sink, goes out to the sink whenever it
+// holds a piece. Offsets count from the start of everything written. A chunk size whose
+// header has gone out already is kept and written over it at the end.
+class ChunkOut
 {
-    appendLittleEndian<qint32>(out, type);
-    appendLittleEndian<qint32>(out, 0); // patched once the chunk's content is written
-}
+public:
+    explicit ChunkOut(QByteArray &buffer, TreeFileSink *sink = nullptr) : m_buf(buffer), m_sink(sink) {}
 
-void patchSize(QByteArray &out, qsizetype chunkStart)
-{
-    const qsizetype size = out.size() - chunkStart - 8;
-    qToLittleEndian<qint32>(qint32(size), out.data() + chunkStart + 4);
-}
+    QByteArray &buffer() { return m_buf; }
+    qint64 offset() const { return m_sent + m_buf.size(); }
 
-void appendBaseBody(QByteArray &out, const TreeNode &node)
+    void appendChunkHeader(qint32 type)
+    {
+        appendLittleEndian<qint32>(m_buf, type);
+        appendLittleEndian<qint32>(m_buf, 0); // patched once the chunk's content is written
+    }
+    void patchSize(qint64 chunkStart)
+    {
+        const qint32 size = qint32(offset() - chunkStart - 8);
+        if (chunkStart >= m_sent)
+            qToLittleEndian<qint32>(size, m_buf.data() + (chunkStart - m_sent) + 4);
+        else
+            m_late.push_back({chunkStart + 4, size});
+    }
+    // Only between nodes: a node's user chunk is dropped again while it is in the buffer.
+    void sendIfFull()
+    {
+        if (m_sink && m_buf.size() >= TreeFileWriter::PieceBytes)
+            send();
+    }
+    void finish()
+    {
+        if (!m_sink)
+            return;
+        send();
+        for (const Late &late : m_late) {
+            char bytes[4];
+            qToLittleEndian<qint32>(late.size, bytes);
+            m_sink->overwrite(late.offset, QByteArrayView(bytes, 4));
+        }
+        m_late.clear();
+    }
+
+private:
+    void send()
+    {
+        m_sink->write(m_buf);
+        m_sent += m_buf.size();
+        m_buf.resize(0); // keeps the capacity
+    }
+
+    struct Late {
+        qint64 offset;
+        qint32 size;
+    };
+    QByteArray &m_buf;
+    TreeFileSink *m_sink;
+    qint64 m_sent = 0;
+    std::vector<Late> m_late;
+};
+
+constexpr qsizetype HeadBytes = 8 + 8 + 17;
+
+// The start of a node chunk: its header, its base chunk's header and the base body, with
+// both sizes still 0.
+void appendNodeHead(QByteArray &out, const TreeNode &node)
 {
     // A written node is always initialized; transient bits never reach the file.
     quint16 states = quint16((node.states() & ~NodeState::NotWritten) | NodeState::Initialized);
     if (node.childCount() > 0)
         states |= NodeState::HasChildren;
-    appendLittleEndian<quint32>(out, quint32(node.childCount()));
+    const qsizetype at = out.size();
+    out.resize(at + HeadBytes);
+    char *head = out.data() + at;
+    qToLittleEndian<qint32>(NodeChunk, head);
+    qToLittleEndian<qint32>(0, head + 4);
+    qToLittleEndian<qint32>(BaseChunk, head + 8);
+    qToLittleEndian<qint32>(0, head + 12);
+    char *body = head + 16;
+    qToLittleEndian<quint32>(quint32(node.childCount()), body);
     // Every node of this system has the same height and alignment and no check box, so
     // these fields are written as constants: a height, alignment or check byte read from
     // another file is never passed on to the next file or to a copy.
-    appendLittleEndian<quint32>(out, TreeNode::DefaultHeight);
-    appendLittleEndian<quint16>(out, states);
-    appendLittleEndian<quint8>(out, TreeNode::DefaultAlign);
-    appendLittleEndian<quint8>(out, 0); // CheckState: no check box
-    appendLittleEndian<quint8>(out, 0); // CheckType: no check box
-    appendLittleEndian<quint32>(out, 0); // Reserved
+    qToLittleEndian<quint32>(TreeNode::DefaultHeight, body + 4);
+    qToLittleEndian<quint16>(states, body + 8);
+    body[10] = char(TreeNode::DefaultAlign);
+    body[11] = 0; // CheckState: no check box
+    body[12] = 0; // CheckType: no check box
+    qToLittleEndian<quint32>(0, body + 13); // Reserved
+}
+
+// Writes one node chunk with the node's whole subtree, the node lying at level depth (1 for
+// a top-level node). Stops, returning false, at a node that would lie deeper than maxDepth.
+bool writeNodeChunk(ChunkOut &out, const TreeNode &node, int depth = 1, int maxDepth = INT_MAX)
+{
+    // Iterative so that the stack depth does not follow the tree's depth. A node's payload
+    // goes after all of its descendants, so a frame stays open while its children are
+    // written.
+    struct Frame {
+        const TreeNode *node;
+        int nextChild;
+        qint64 nodeStart;
+        qint64 baseStart;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](const TreeNode &n) {
+        out.sendIfFull();
+        const qint64 nodeStart = out.offset();
+        appendNodeHead(out.buffer(), n);
+        stack.push_back({&n, 0, nodeStart, nodeStart + 8});
+    };
+
+    if (depth > maxDepth)
+        return false;
+    open(node);
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.nextChild < top.node->childCount()) {
+            if (depth + int(stack.size()) > maxDepth)
+                return false;
+            const TreeNode &child = *top.node->child(top.nextChild++);
+            open(child); // invalidates top
+            continue;
+        }
+        const Frame frame = top;
+        stack.pop_back();
+        out.patchSize(frame.baseStart);
+
+        const qint64 userStart = out.offset();
+        out.appendChunkHeader(UserChunk);
+        if (const NodePayload *payload = frame.node->payload()) {
+            PayloadWriter writer(out.buffer());
+            payload->write(writer);
+        }
+        if (out.offset() == userStart + 8)
+            out.buffer().chop(8); // a payload that writes nothing has no user chunk
+        else
+            out.patchSize(userStart);
+
+        out.patchSize(frame.nodeStart);
+    }
+    return true;
 }
 
 } // namespace
@@ -86,73 +201,48 @@ int TreeFileWriter::levelsBelow(const TreeNode &root)
     return deepest;
 }
 
+bool TreeFileWriter::writeTree(const TreeNode &root, TreeFileSink &sink, int maxLevels)
+{
+    QByteArray buffer;
+    buffer.reserve(PieceBytes + 64 * 1024);
+    ChunkOut out(buffer, &sink);
+    buffer.append(magic());
+    appendLittleEndian<quint32>(buffer, quint32(root.childCount()));
+    for (const auto &top : root.children()) {
+        if (!writeNodeChunk(out, *top, 1, maxLevels))
+            return false;
+    }
+    out.finish();
+    return true;
+}
+
 QByteArray TreeFileWriter::writeTree(const TreeNode &root)
 {
-    QByteArray out;
-    out.reserve(16 + estimatedSize(root));
-    out.append(magic());
-    appendLittleEndian<quint32>(out, quint32(root.childCount()));
+    QByteArray bytes;
+    bytes.reserve(16 + estimatedSize(root));
+    bytes.append(magic());
+    appendLittleEndian<quint32>(bytes, quint32(root.childCount()));
+    ChunkOut out(bytes);
     for (const auto &top : root.children())
-        appendNodeChunk(out, *top);
-    return out;
+        writeNodeChunk(out, *top);
+    return bytes;
 }
 
 QByteArray TreeFileWriter::writeNodeChunks(const std::vector<const TreeNode *> &nodes)
 {
-    QByteArray out;
+    QByteArray bytes;
     qsizetype estimate = 0;
     for (const TreeNode *node : nodes)
         estimate += estimatedSize(*node);
-    out.reserve(estimate);
+    bytes.reserve(estimate);
+    ChunkOut out(bytes);
     for (const TreeNode *node : nodes)
-        appendNodeChunk(out, *node);
-    return out;
+        writeNodeChunk(out, *node);
+    return bytes;
 }
 
 void TreeFileWriter::appendNodeChunk(QByteArray &out, const TreeNode &node)
 {
-    // Iterative so that the stack depth does not follow the tree's depth. A node's payload
-    // goes after all of its descendants, so a frame stays open while its children are
-    // written.
-    struct Frame {
-        const TreeNode *node;
-        int nextChild;
-        qsizetype nodeStart;
-        qsizetype baseStart;
-    };
-    std::vector<Frame> stack;
-    auto open = [&](const TreeNode &n) {
-        const qsizetype nodeStart = out.size();
-        appendChunkHeader(out, NodeChunk);
-        const qsizetype baseStart = out.size();
-        appendChunkHeader(out, BaseChunk);
-        appendBaseBody(out, n);
-        stack.push_back({&n, 0, nodeStart, baseStart});
-    };
-
-    open(node);
-    while (!stack.empty()) {
-        Frame &top = stack.back();
-        if (top.nextChild < top.node->childCount()) {
-            const TreeNode &child = *top.node->child(top.nextChild++);
-            open(child); // invalidates top
-            continue;
-        }
-        const Frame frame = top;
-        stack.pop_back();
-        patchSize(out, frame.baseStart);
-
-        const qsizetype userStart = out.size();
-        appendChunkHeader(out, UserChunk);
-        if (const NodePayload *payload = frame.node->payload()) {
-            PayloadWriter writer(out);
-            payload->write(writer);
-        }
-        if (out.size() == userStart + 8)
-            out.truncate(userStart); // a payload that writes nothing has no user chunk
-        else
-            patchSize(out, userStart);
-
-        patchSize(out, frame.nodeStart);
-    }
+    ChunkOut chunks(out);
+    writeNodeChunk(chunks, node);
 }

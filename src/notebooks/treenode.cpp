@@ -1,5 +1,7 @@
 #include "notebooks/treenode.h"
 
+static_assert(alignof(TreeNode) <= NodePool::Alignment);
+
 namespace {
 
 quint64 nextNodeId()
@@ -19,16 +21,28 @@ TreeNode::TreeNode(std::unique_ptr<NodePayload> payload)
 TreeNode::~TreeNode()
 {
     // NOTE: a deep chain would otherwise be freed by recursion as deep as the chain; the
-    // subtree is flattened into a list first so destruction uses a bounded stack.
+    // levels still to free are kept in a list instead, so destruction uses a bounded stack.
+    // Nodes go in tree order, the order a load lays them out in memory, each before its
+    // children: freeing a large tree then reads memory front to back.
     if (m_children.empty())
         return;
-    std::vector<std::unique_ptr<TreeNode>> pending = std::move(m_children);
-    while (!pending.empty()) {
-        std::unique_ptr<TreeNode> node = std::move(pending.back());
-        pending.pop_back();
-        for (auto &child : node->m_children)
-            pending.push_back(std::move(child));
-        node->m_children.clear();
+    struct Level {
+        Children nodes;
+        size_t next;
+    };
+    std::vector<Level> levels;
+    levels.push_back({std::move(m_children), 0});
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next == level.nodes.size()) {
+            levels.pop_back();
+            continue;
+        }
+        std::unique_ptr<TreeNode> node = std::move(level.nodes[level.next++]);
+        Children children = std::move(node->m_children);
+        node.reset();
+        if (!children.empty())
+            levels.push_back({std::move(children), 0});
     }
 }
 

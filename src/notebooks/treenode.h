@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notebooks/nodepayload.h"
+#include "notebooks/nodepool.h"
 
 #include <QtGlobal>
 
@@ -46,10 +47,15 @@ public:
     TreeNode(const TreeNode &) = delete;
     TreeNode &operator=(const TreeNode &) = delete;
 
+    static void *operator new(std::size_t size) { return NodePool::allocate(size); }
+    static void operator delete(void *node) noexcept { NodePool::deallocate(node); }
+
+    using Children = std::vector<std::unique_ptr<TreeNode>, NodePoolAllocator<std::unique_ptr<TreeNode>>>;
+
     TreeNode *parent() const { return m_parent; }
     int childCount() const { return int(m_children.size()); }
     TreeNode *child(int row) const { return m_children[size_t(row)].get(); }
-    const std::vector<std::unique_ptr<TreeNode>> &children() const { return m_children; }
+    const Children &children() const { return m_children; }
     // Position among the parent's children (0 for a node without parent).
     int row() const;
     // True when ancestor is a strict ancestor of this node.
@@ -87,7 +93,7 @@ private:
     std::unique_ptr<TreeNode> takeChild(int row);
 
     TreeNode *m_parent = nullptr;
-    std::vector<std::unique_ptr<TreeNode>> m_children;
+    Children m_children;
     std::unique_ptr<NodePayload> m_payload;
     quint64 m_id;
     mutable int m_rowHint = 0;

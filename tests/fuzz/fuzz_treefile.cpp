@@ -1,11 +1,13 @@
 // libFuzzer target for the TreeFile reader and the tree clipboard data: any input must
-// be read without crashing or reading outside it, and whatever was read must save and
-// load back unchanged.
+// be read without crashing or reading outside it, the same from memory and from a device a
+// few bytes at a time, and whatever was read must save and load back unchanged.
 
 #include "notebooks/nodetree.h"
 #include "notebooks/treeclipboarddata.h"
 #include "notebooks/treefilereader.h"
 #include "notebooks/treefilewriter.h"
+
+#include <QBuffer>
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     NodeTree tree(kind);
     tree.replaceContent(std::move(read.nodes));
     const QByteArray written = TreeFileWriter::writeTree(*tree.root());
+
+    // Read from a device in small pieces, the same bytes give the same nodes and message.
+    QByteArray copyOfBytes = bytes.toByteArray();
+    QBuffer device(&copyOfBytes);
+    device.open(QIODevice::ReadOnly);
+    TreeFileReader::Result pieces = TreeFileReader::readTree(device, copyOfBytes.size(), kind, 1 + data[0] % 61);
+    if (pieces.readFailed || pieces.error != read.error)
+        abort();
+    NodeTree fromPieces(kind);
+    fromPieces.replaceContent(std::move(pieces.nodes));
+    if (TreeFileWriter::writeTree(*fromPieces.root()) != written)
+        abort();
 
     TreeFileReader::Result again = TreeFileReader::readTree(written, kind);
     if (!again.ok())
