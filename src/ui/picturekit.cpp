@@ -24,7 +24,7 @@ const QColor kSkin(0xff, 0xcc, 0x80);
 namespace {
 
 // The picture painted at scale times its size, as an icon of that one pixmap.
-QIcon paintedIcon(Draw draw, QSize size, int scale)
+QIcon paintedIcon(const std::function<void(Canvas &)> &draw, QSize size, int scale)
 {
     const qreal side = qMin(size.width(), size.height());
     QPixmap pixmap(size * scale);
@@ -45,7 +45,10 @@ QIcon paintedIcon(Draw draw, QSize size, int scale)
 class DrawnIconEngine final : public QIconEngine
 {
 public:
-    DrawnIconEngine(Draw draw, QSize size) : m_picture(std::make_shared<Picture>(Picture{draw, size, {}})) {}
+    DrawnIconEngine(std::function<void(Canvas &)> draw, QSize size)
+        : m_picture(std::make_shared<Picture>(Picture{std::move(draw), size, {}}))
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -73,7 +76,7 @@ public:
 private:
     struct Picture
     {
-        Draw draw;
+        std::function<void(Canvas &)> draw;
         QSize size;
         std::optional<QIcon> painted[2]; // at 1x and 2x
     };
@@ -102,6 +105,11 @@ private:
 QIcon drawnIcon(Draw draw, QSize size)
 {
     return QIcon(new DrawnIconEngine(draw, size));
+}
+
+QIcon drawnIcon(std::function<void(Canvas &)> draw, QSize size)
+{
+    return QIcon(new DrawnIconEngine(std::move(draw), size));
 }
 
 QPen ink(const Canvas &c, qreal width, const QColor &colour)

@@ -1,5 +1,7 @@
 #include "ui/textboard.h"
 
+#include "ui/picturekit.h"
+
 #include "platform/shell.h"
 
 #include <QAction>
@@ -22,22 +24,20 @@
 
 namespace {
 
-// A toolbar picture: a letter in the style it stands for.
+// A toolbar picture: a letter in the style it stands for, painted when first shown.
 QIcon letterIcon(const QString &letter, void (*style)(QFont &), const QColor &underline = QColor())
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(13);
-    style(font);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(0, -1, 16, 15), Qt::AlignCenter, letter);
-    if (underline.isValid())
-        painter.fillRect(QRect(1, 13, 14, 3), underline);
-    return QIcon(pixmap);
+    return PictureKit::drawnIcon(std::function<void(PictureKit::Canvas &)>(
+        [letter, style, underline](PictureKit::Canvas &c) {
+            QFont font(QStringLiteral("Sans Serif"));
+            font.setPixelSize(13);
+            style(font);
+            c.p.setFont(font);
+            c.p.setPen(Qt::black);
+            c.p.drawText(QRect(0, -1, 16, 15), Qt::AlignCenter, letter);
+            if (underline.isValid())
+                c.p.fillRect(QRect(1, 13, 14, 3), underline);
+        }));
 }
 
 } // namespace
