@@ -264,9 +264,14 @@ void TestPortalHotkeys::init()
 
 void TestPortalHotkeys::cleanup()
 {
+    // The portal leaves the bus before it goes, and the calls still queued for it are
+    // delivered first: a queued call of a connection already closed would reach freed memory.
+    QDBusConnection(PortalName).unregisterObject(DesktopPath, QDBusConnection::UnregisterTree);
+    QCoreApplication::sendPostedEvents();
+    portal.reset();
     for (const QString &name : {ClientName, PortalName, OtherName})
         QDBusConnection::disconnectFromBus(name);
-    portal.reset();
+    QCoreApplication::sendPostedEvents();
 }
 
 void TestPortalHotkeys::cleanupTestCase()
