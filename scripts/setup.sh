@@ -19,8 +19,8 @@ PACKAGES=(
   # Sounds: QSoundEffect of Qt Multimedia; it reaches the desktop's sound server through
   # libpulse0, which libqt6multimedia6 brings along.
   qt6-multimedia-dev
-  # Fuzz targets: clang and libFuzzer (clang does not pull libFuzzer in by itself), and xxd
-  # for the seed files. The address-checking build takes its runtime from g++ itself.
+  # Fuzz targets: clang and libFuzzer (clang does not pull libFuzzer in by itself); xxd
+  # turns the fuzz corpus's hex inputs into bytes. The sanitizer suite builds with g++.
   clang libclang-rt-14-dev xxd
   # Installing: desktop-file-validate checks the menu entry; cpack -G DEB finds the package's
   # dependencies with dpkg-shlibdeps (dpkg-dev), which reads the executable through file.
