@@ -1,4 +1,6 @@
 #include "store/refkey.h"
+#include "store/rowio.h"
+#include "store/storeerror.h"
 #include "tasklist/taskquery.h"
 
 #include <QSqlDatabase>
@@ -35,6 +37,32 @@ private slots:
         QFETCH(int, view);
         QFETCH(QString, text);
         QCOMPARE(buildTaskQueryText(viewPreset(ViewMode(view)), orderModeInfo(1).orderText), text);
+    }
+
+    // The list's statements get their column list replaced up to the first "from" that
+    // stands alone as a word.
+    void withColumns_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("result"); // empty: refused
+        QTest::newRow("plain") << "select Task, Date from tasks where Date > 1 order by Date"
+                               << "select rowid from tasks where Date > 1 order by Date";
+        QTest::newRow("case and tabs") << "SELECT a\tFROM\ttasks" << "select rowid\tFROM\ttasks";
+        QTest::newRow("word containing from") << "select afrom, fromb from tasks"
+                                              << "select rowid from tasks";
+        QTest::newRow("from at the end") << "select a from" << "";
+        QTest::newRow("no select") << "update tasks set a = 1 from x" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void withColumns()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, result);
+        if (result.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(StoreError, RowIo::withColumns(sql, QStringLiteral("rowid")));
+            return;
+        }
+        QCOMPARE(RowIo::withColumns(sql, QStringLiteral("rowid")), result);
     }
 
     void presets()

@@ -5,7 +5,6 @@
 #include "common/vexerror.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 void MessagePad::addLine(const QString &line)
 {
@@ -37,8 +36,8 @@ QStringList MessagePad::readFile(const QString &path)
         text.chop(text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
     if (text.isEmpty())
         return {};
-    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
-    return text.split(lineEnd);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text.split(QLatin1Char('\n'));
 }
 
 void MessagePad::writeFile(const QString &path, const QStringList &lines)

@@ -5,8 +5,6 @@
 #include "store/statement.h"
 #include "store/storeerror.h"
 
-#include <QRegularExpression>
-
 #include <QStringList>
 
 namespace RowIo {
@@ -24,12 +22,18 @@ QString columnList()
 
 QString withColumns(const QString &sql, const QString &columns)
 {
-    static const QRegularExpression from(QStringLiteral("\\sfrom\\s"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = from.match(sql);
-    if (!m.hasMatch() || !sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+    // The first "from" with white space on both sides ends the column list.
+    qsizetype at = -1;
+    for (qsizetype i = 0; i + 5 < sql.size(); ++i) {
+        if (sql[i].isSpace() && sql[i + 5].isSpace()
+            && QStringView(sql).mid(i + 1, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0) {
+            at = i;
+            break;
+        }
+    }
+    if (at < 0 || !sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
         throw StoreError(QStringLiteral("Not a statement over the task table: %1").arg(sql));
-    return QStringLiteral("select ") + columns + sql.mid(m.capturedStart());
+    return QStringLiteral("select ") + columns + sql.mid(at);
 }
 
 QVariant boundValue(const QVariant &v)

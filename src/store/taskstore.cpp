@@ -113,6 +113,10 @@ void TaskStore::connectDatabase()
     Statement::run(m_db, QStringLiteral("PRAGMA busy_timeout = 3000"));
     Statement::run(m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
     Statement::run(m_db, QStringLiteral("PRAGMA synchronous = FULL"));
+    // A small page cache: the list's statements walk the whole table either way, so a
+    // larger cache only holds pages the kernel holds too (2 MB of the program's memory at
+    // the default size, with no rebuild any faster).
+    Statement::run(m_db, QStringLiteral("PRAGMA cache_size = -512"));
     reportSchemaChanges(Schema::createMissingTables(m_db), exists, size);
     m_tasks->setDatabase(m_db);
     m_clipboard->setDatabase(m_db);
