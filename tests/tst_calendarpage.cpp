@@ -1,8 +1,8 @@
 // The calendar notebook's page: the menu, the event dialog and what "Ok" stores, the date
 // picker, and the fields the dialog does not show, which pass through it unchanged.
 
-#include "framefixture.h"
 #include "modalwindow.h"
+#include "notebookpagefixture.h"
 #include "platformfakes.h"
 
 #include "notebooks/calendarnode.h"
@@ -23,24 +23,19 @@
 
 namespace {
 
-struct PageFixture
+struct PageFixture : NotebookPageFixture
 {
     PageFixture()
-        : frame(f.folder, f.clock, f.prompter, f.view),
-          view(frame.notebooks().tree(TreeId::Calendar), TreeSpec::of(TreeId::Calendar), f.prompter, clipboard,
-               &owner),
-          page(frame, &view, f.clock, &clipboard, f.prompter, &owner)
+        : NotebookPageFixture(TreeId::Calendar), page(frame, &view, f.clock, &clipboard, f.prompter, &owner)
     {
-        tree().replaceContent({});
     }
-    NodeTree &tree() { return frame.notebooks().tree(TreeId::Calendar); }
     TreeNode *add(const CalendarNode &event)
     {
         TreeNode *node = AddNodeTo(tree(), 0);
         setNodePayload(tree(), node, std::make_unique<CalendarNode>(event));
         return node;
     }
-    static CalendarNode &of(TreeNode *node) { return *node->payloadAs<CalendarNode>(); }
+    static CalendarNode &of(TreeNode *node) { return payloadOf<CalendarNode>(node); }
     // Saves the calendar and reads it back into a set of its own.
     CalendarNode reloaded()
     {
@@ -50,23 +45,8 @@ struct PageFixture
         again.load(TreeId::Calendar, f.folder, none);
         return of(again.tree(TreeId::Calendar).root()->child(0));
     }
-
-    FrameFixture f;
-    Frame frame;
-    RecordingClipboard clipboard;
-    QWidget owner;
-    TreeView view;
     CalendarPage page;
 };
-
-template<typename T>
-T *child(QWidget &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qWarning("no %s in the dialog", name);
-    return widget;
-}
 
 const char *const DayBoxes[] = {"MonBox", "TueBox", "WedBox", "ThuBox", "FriBox", "SatBox", "SunBox"};
 

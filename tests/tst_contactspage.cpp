@@ -1,8 +1,8 @@
 // The contacts notebook's page: the menu, the contact dialog and what "Ok" stores, the days
 // and their pickers, e-mail and web page of the first selected contact, and the printed list.
 
-#include "framefixture.h"
 #include "modalwindow.h"
+#include "notebookpagefixture.h"
 #include "platformfakes.h"
 
 #include "notebooks/contactactions.h"
@@ -27,17 +27,12 @@
 
 namespace {
 
-struct PageFixture
+struct PageFixture : NotebookPageFixture
 {
     PageFixture()
-        : frame(f.folder, f.clock, f.prompter, f.view),
-          view(frame.notebooks().tree(TreeId::Contacts), TreeSpec::of(TreeId::Contacts), f.prompter, clipboard,
-               &owner),
-          page(frame, &view, f.clock, &shell, &clipboard, f.prompter, &owner)
+        : NotebookPageFixture(TreeId::Contacts), page(frame, &view, f.clock, &shell, &clipboard, f.prompter, &owner)
     {
-        tree().replaceContent({}); // no blank start-up node
     }
-    NodeTree &tree() { return frame.notebooks().tree(TreeId::Contacts); }
     TreeNode *add(const QString &official, const QString &email = {}, const QString &page = {})
     {
         TreeNode *node = AddNodeTo(tree(), 0);
@@ -48,25 +43,9 @@ struct PageFixture
         setNodePayload(tree(), node, std::move(contact));
         return node;
     }
-    static ContactNode &of(TreeNode *node) { return *node->payloadAs<ContactNode>(); }
-
-    FrameFixture f;
-    Frame frame;
-    RecordingClipboard clipboard;
-    RecordingShell shell;
-    QWidget owner;
-    TreeView view;
+    static ContactNode &of(TreeNode *node) { return payloadOf<ContactNode>(node); }
     ContactsPage page;
 };
-
-template<typename T>
-T *child(QWidget &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qWarning("no %s in the dialog", name);
-    return widget;
-}
 
 void click(QWidget &dialog, const char *name)
 {

@@ -1,8 +1,8 @@
 // The phrases notebook's page: the menu, the phrase dialog and what "Ok" stores, the
 // selected phrases joined onto the clipboard or into a new e-mail, and saving at once.
 
-#include "framefixture.h"
 #include "modalwindow.h"
+#include "notebookpagefixture.h"
 #include "platformfakes.h"
 
 #include "notebooks/nodecommands.h"
@@ -22,17 +22,9 @@
 
 namespace {
 
-struct PageFixture
+struct PageFixture : NotebookPageFixture
 {
-    PageFixture()
-        : frame(f.folder, f.clock, f.prompter, f.view),
-          view(frame.notebooks().tree(TreeId::Phrases), TreeSpec::of(TreeId::Phrases), f.prompter, clipboard,
-               &owner),
-          page(frame, &view, &shell, &clipboard, f.prompter, &owner)
-    {
-        tree().replaceContent({});
-    }
-    NodeTree &tree() { return frame.notebooks().tree(TreeId::Phrases); }
+    PageFixture() : NotebookPageFixture(TreeId::Phrases), page(frame, &view, &shell, &clipboard, f.prompter, &owner) {}
     // A phrase with the given text, top-level or the last child of parent.
     TreeNode *add(const QString &text, TreeNode *parent = nullptr, qint32 type = 0)
     {
@@ -46,25 +38,9 @@ struct PageFixture
         tree().setFocusedNode(nullptr);
         return node;
     }
-    static PhraseNode &of(TreeNode *node) { return *node->payloadAs<PhraseNode>(); }
-
-    FrameFixture f;
-    Frame frame;
-    RecordingClipboard clipboard;
-    RecordingShell shell;
-    QWidget owner;
-    TreeView view;
+    static PhraseNode &of(TreeNode *node) { return payloadOf<PhraseNode>(node); }
     PhrasesPage page;
 };
-
-template<typename T>
-T *child(QWidget &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qWarning("no %s in the dialog", name);
-    return widget;
-}
 
 } // namespace
 

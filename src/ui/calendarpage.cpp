@@ -22,24 +22,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QWidget *labelled(QWidget *parent, const char *labelName, const QString &caption, QWidget *field)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto *l = new QLabel(caption, box);
-    l->setObjectName(QString::fromLatin1(labelName));
-    l->setBuddy(field);
-    layout->addWidget(l);
-    layout->addWidget(field);
-    return box;
-}
-
-} // namespace
-
 CalendarEventDialog::CalendarEventDialog(const CalendarNode &event, const QDate &today, QWidget *parent)
     : QDialog(parent), m_original(std::make_unique<CalendarNode>(event))
 {
@@ -51,14 +33,14 @@ CalendarEventDialog::CalendarEventDialog(const CalendarNode &event, const QDate 
     m_event->setObjectName(QStringLiteral("EventMemo"));
     m_event->setTabChangesFocus(true);
     m_event->setFixedHeight(60);
-    layout->addWidget(labelled(this, "EventLabel", tr("Event"), m_event));
+    layout->addWidget(labelledField(this, "EventLabel", tr("Event"), m_event));
 
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("TypeBox"));
     m_type->addItems({tr("None"), tr("Group"), tr("Daily/Weekly"), tr("Monthly"), tr("Yearly"), tr("Once"),
                       tr("Last month day"), tr("First month day")});
     m_type->setCurrentIndex(event.type >= 0 && event.type < m_type->count() ? event.type : -1);
-    layout->addWidget(labelled(this, "TypeLabel", tr("Type"), m_type));
+    layout->addWidget(labelledField(this, "TypeLabel", tr("Type"), m_type));
 
     auto *days = new QHBoxLayout;
     const char *names[7] = {"MonBox", "TueBox", "WedBox", "ThuBox", "FriBox", "SatBox", "SunBox"};
@@ -77,26 +59,18 @@ CalendarEventDialog::CalendarEventDialog(const CalendarNode &event, const QDate 
     m_date->setObjectName(QStringLiteral("EventDatePicker"));
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    QDate shown = today;
-    if (!event.eventDate.isEmpty()) {
-        const QDate stored = DmyDate::fromText(event.eventDate);
-        if (stored.isValid())
-            shown = stored;
-        else
-            m_dateWasBad = true;
-    }
-    m_date->setDate(shown);
+    m_date->setDate(pickerDate(event.eventDate, today, m_dateWasBad));
     m_time = new QLineEdit(event.eventTime, this);
     m_time->setObjectName(QStringLiteral("TimeEdit"));
-    when->addWidget(labelled(this, "EventDateLabel", tr("Event Date"), m_date));
-    when->addWidget(labelled(this, "TimeLabel", tr("Time"), m_time));
+    when->addWidget(labelledField(this, "EventDateLabel", tr("Event Date"), m_date));
+    when->addWidget(labelledField(this, "TimeLabel", tr("Time"), m_time));
     layout->addLayout(when);
 
     m_note = new QPlainTextEdit(event.note, this);
     m_note->setObjectName(QStringLiteral("NoteMemo"));
     m_note->setTabChangesFocus(true);
     m_note->setFixedHeight(60);
-    layout->addWidget(labelled(this, "NoteLabel", tr("Note"), m_note));
+    layout->addWidget(labelledField(this, "NoteLabel", tr("Note"), m_note));
 
     auto *ok = new QPushButton(tr("Ok"), this);
     ok->setObjectName(QStringLiteral("OkBtn"));
@@ -169,7 +143,5 @@ bool CalendarPage::CalendarProps(TreeNode *node)
         emit padLine(tr("The event \"%1\" has the date \"%2\", which is not a date; its dialog shows today.")
                          .arg(event->event.section(u'\n', 0, 0), event->eventDate));
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    return runGuarded(m_prompter, [&] { setNodePayload(t, node, dialog.payload()); });
+    return runNodeDialog(dialog, t, node, m_prompter, [&] { return dialog.payload(); });
 }

@@ -56,27 +56,6 @@ QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &text)
     return edit;
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-// A labelled one-line edit: the label above the edit.
-QWidget *labelled(QWidget *parent, const char *labelName, const QString &caption, QWidget *field)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    QLabel *l = label(box, labelName, caption);
-    l->setBuddy(field);
-    layout->addWidget(l);
-    layout->addWidget(field);
-    return box;
-}
-
 // The pictures of the two buttons, drawn here: an envelope and a globe.
 QIcon envelopeIcon()
 {
@@ -128,8 +107,8 @@ ContactDialog::ContactDialog(const ContactNode &contact, const QDate &today, QWi
     m_type->addItems(contactTypes());
     // -1 (none chosen) shows an empty list and is stored back as -1.
     m_type->setCurrentIndex(contact.type >= 0 && contact.type < m_type->count() ? contact.type : -1);
-    row1->addWidget(labelled(this, "OfficialLabel", tr("Official"), m_official), 3);
-    row1->addWidget(labelled(this, "TypeLabel", tr("Type"), m_type), 1);
+    row1->addWidget(labelledField(this, "OfficialLabel", tr("Official"), m_official), 3);
+    row1->addWidget(labelledField(this, "TypeLabel", tr("Type"), m_type), 1);
     layout->addLayout(row1);
 
     auto *row2 = new QHBoxLayout;
@@ -137,23 +116,23 @@ ContactDialog::ContactDialog(const ContactNode &contact, const QDate &today, QWi
     m_middleName = lineEdit(this, "MiddleNameEdit", contact.middleName);
     m_lastName = lineEdit(this, "LastNameEdit", contact.lastName);
     m_nickName = lineEdit(this, "NickNameEdit", contact.nickName);
-    row2->addWidget(labelled(this, "NameLabel", tr("Name"), m_name));
-    row2->addWidget(labelled(this, "MiddleNameLabel", tr("Middle name"), m_middleName));
-    row2->addWidget(labelled(this, "LastNameLabel", tr("Last name"), m_lastName));
-    row2->addWidget(labelled(this, "NickNameLabel", tr("Nick name"), m_nickName));
+    row2->addWidget(labelledField(this, "NameLabel", tr("Name"), m_name));
+    row2->addWidget(labelledField(this, "MiddleNameLabel", tr("Middle name"), m_middleName));
+    row2->addWidget(labelledField(this, "LastNameLabel", tr("Last name"), m_lastName));
+    row2->addWidget(labelledField(this, "NickNameLabel", tr("Nick name"), m_nickName));
     layout->addLayout(row2);
 
     m_address = memo(this, "AddressMemo", contact.address);
     m_address->setFixedHeight(60);
-    layout->addWidget(labelled(this, "AddressLabel", tr("Address"), m_address));
+    layout->addWidget(labelledField(this, "AddressLabel", tr("Address"), m_address));
 
     auto *row3 = new QHBoxLayout;
     m_phone1 = lineEdit(this, "Phone1Edit", contact.phone1);
     m_phone2 = lineEdit(this, "Phone2Edit", contact.phone2);
     m_hotKey = lineEdit(this, "HotKeyEdit", contact.hotKey);
-    row3->addWidget(labelled(this, "Phone1Label", tr("Phone1"), m_phone1));
-    row3->addWidget(labelled(this, "Phone2Label", tr("Phone2"), m_phone2));
-    row3->addWidget(labelled(this, "HotKeyLabel", tr("HotKey"), m_hotKey));
+    row3->addWidget(labelledField(this, "Phone1Label", tr("Phone1"), m_phone1));
+    row3->addWidget(labelledField(this, "Phone2Label", tr("Phone2"), m_phone2));
+    row3->addWidget(labelledField(this, "HotKeyLabel", tr("HotKey"), m_hotKey));
     layout->addLayout(row3);
 
     // E-mail and web page, each with its button.
@@ -175,8 +154,8 @@ ContactDialog::ContactDialog(const ContactNode &contact, const QDate &today, QWi
     auto [pageBox, pageButton] = withButton(m_webPage, "OpenContactPage", globeIcon(), tr("Open Web Page"));
     connect(mailButton, &QToolButton::clicked, this, &ContactDialog::mailRequested);
     connect(pageButton, &QToolButton::clicked, this, &ContactDialog::pageRequested);
-    layout->addWidget(labelled(this, "EMailLabel", tr("E-mail"), mailBox));
-    layout->addWidget(labelled(this, "WebPageLabel", tr("Web page"), pageBox));
+    layout->addWidget(labelledField(this, "EMailLabel", tr("E-mail"), mailBox));
+    layout->addWidget(labelledField(this, "WebPageLabel", tr("Web page"), pageBox));
 
     // The three days side by side.
     auto *days = new QGridLayout;
@@ -187,7 +166,7 @@ ContactDialog::ContactDialog(const ContactNode &contact, const QDate &today, QWi
 
     m_note = memo(this, "NoteMemo", contact.note);
     m_note->setFixedHeight(60);
-    layout->addWidget(labelled(this, "NoteLabel", tr("Note"), m_note));
+    layout->addWidget(labelledField(this, "NoteLabel", tr("Note"), m_note));
 
     auto *ok = new QPushButton(tr("Ok"), this);
     ok->setObjectName(QStringLiteral("OkBtn"));
@@ -223,15 +202,10 @@ ContactDialog::Day ContactDialog::addDay(QGridLayout *grid, int column, const ch
     day.picker->setObjectName(base + QStringLiteral("Picker"));
     day.picker->setCalendarPopup(true);
     day.picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    QDate shown = today;
-    if (!value.isEmpty()) {
-        const QDate stored = DmyDate::fromText(value);
-        if (stored.isValid())
-            shown = stored;
-        else
-            m_badDays << caption;
-    }
-    day.picker->setDate(shown);
+    bool notADate = false;
+    day.picker->setDate(pickerDate(value, today, notADate));
+    if (notADate)
+        m_badDays << caption;
     auto *set = new QPushButton(QStringLiteral("="), this);
     set->setObjectName(base + QStringLiteral("SetBtn"));
     set->setAutoDefault(false);
@@ -338,9 +312,7 @@ bool ContactsPage::ContactProps2(TreeNode *node)
     }
     connect(&dialog, &ContactDialog::mailRequested, this, &ContactsPage::MailToContact);
     connect(&dialog, &ContactDialog::pageRequested, this, &ContactsPage::OpenContactPage);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    return runGuarded(m_prompter, [&] { setNodePayload(t, node, dialog.payload()); });
+    return runNodeDialog(dialog, t, node, m_prompter, [&] { return dialog.payload(); });
 }
 
 void ContactsPage::MailToContact()

@@ -4,6 +4,7 @@
 #include "app/guard.h"
 #include "notebooks/nodecommands.h"
 #include "taskops/goalsintotasks.h"
+#include "ui/nodeactions.h"
 #include "ui/taskactions.h"
 #include "ui/treeimages.h"
 #include "ui/treeset.h"
@@ -244,13 +245,10 @@ bool GoalsPage::showProperties(NodeTree &tree, TreeNode *node)
         return false;
     GoalDialog dialog(m_owner);
     dialog.load(*goal);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!runNodeDialog(dialog, tree, node, m_frame.prompter(),
+                       [&] { return std::make_unique<GoalNode>(dialog.values()); }))
         return false;
     m_taskActions.properties->setChecked(false);
-    // The tree may have changed while the dialog was open.
-    if (!tree.contains(node))
-        return true;
-    run([&] { setNodePayload(tree, node, std::make_unique<GoalNode>(dialog.values())); });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "store/dmydate.h"
+#include "ui/nodeactions.h"
 #include "ui/treeview.h"
 
 #include "ui/uihelpers.h"
@@ -102,9 +103,9 @@ bool LinkDialog::load(const LinkNode &link, const QDate &today)
     dirEdit->setText(link.dir);
     noteMemo->setPlainText(link.note);
     typeBox->setCurrentIndex(link.type >= 0 && link.type < typeBox->count() ? link.type : -1);
-    const QDate stored = DmyDate::fromText(link.accessDate);
-    accessDatePicker->setDate(stored.isValid() ? stored : today);
-    return link.accessDate.isEmpty() || stored.isValid();
+    bool notADate = false;
+    accessDatePicker->setDate(pickerDate(link.accessDate, today, notADate));
+    return !notADate;
 }
 
 LinkNode LinkDialog::values() const
@@ -221,12 +222,8 @@ bool LinksPage::showProperties(TreeNode *node)
     if (!dialog.load(*link, m_clock.today()))
         emit padLine(tr("The link \"%1\" has the access date \"%2\", which is not a date; its dialog shows today.")
                          .arg(link->name, link->accessDate));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    // The tree may have changed while the dialog was open.
-    if (links.contains(node))
-        run([&] { setNodePayload(links, node, std::make_unique<LinkNode>(dialog.values())); });
-    return true;
+    return runNodeDialog(dialog, links, node, m_frame.prompter(),
+                         [&] { return std::make_unique<LinkNode>(dialog.values()); });
 }
 
 void LinksPage::openLink()

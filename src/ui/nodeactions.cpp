@@ -2,10 +2,15 @@
 
 #include "app/guard.h"
 #include "notebooks/nodecommands.h"
+#include "notebooks/nodetree.h"
+#include "store/dmydate.h"
 #include "ui/treeview.h"
 #include "ui/uihelpers.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QMenu>
+#include <QVBoxLayout>
 
 void NodeActions::addTo(QMenu *menu) const
 {
@@ -51,4 +56,38 @@ NodeActions makeNodeActions(QObject *owner, const std::array<NodeActionName, 8> 
         });
     }
     return a;
+}
+
+QWidget *labelledField(QWidget *parent, const char *labelName, const QString &caption, QWidget *field)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *label = new QLabel(caption, box);
+    label->setObjectName(QString::fromLatin1(labelName));
+    label->setBuddy(field);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    return box;
+}
+
+QDate pickerDate(const QString &stored, const QDate &today, bool &notADate)
+{
+    notADate = false;
+    if (stored.isEmpty())
+        return today;
+    const QDate date = DmyDate::fromText(stored);
+    notADate = !date.isValid();
+    return notADate ? today : date;
+}
+
+bool runNodeDialog(QDialog &dialog, NodeTree &tree, TreeNode *node, Prompter &prompter,
+                   const std::function<std::unique_ptr<NodePayload>()> &payload)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (tree.contains(node))
+        runGuarded(prompter, [&] { setNodePayload(tree, node, payload()); });
+    return true;
 }

@@ -4,14 +4,19 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class NodeTree;
 class Prompter;
 class TreeNode;
 class TreeView;
 class QAction;
+class QDate;
+class QDialog;
 class QMenu;
 class QObject;
+class QWidget;
+struct NodePayload;
 class SystemClipboard;
 
 // The eight items every notebook's menu starts with: four that add a node and open its dialog
@@ -45,3 +50,19 @@ NodeActions makeNodeActions(QObject *owner, const std::array<NodeActionName, 8> 
                             std::function<NodeTree &()> tree, SystemClipboard *clipboard,
                             Prompter &prompter, std::function<void(TreeNode *)> edit,
                             TreeView *view);
+
+// The pieces the notebooks' node dialogs share.
+
+// A field with its label above it, in a box of their own; the label has labelName as its object
+// name and the field as its buddy.
+QWidget *labelledField(QWidget *parent, const char *labelName, const QString &caption, QWidget *field);
+
+// The date a date picker starts on for a stored "dd.mm.yy" text: that date, or today when the
+// text is empty or not a date. notADate tells the second case, so the page can say so.
+QDate pickerDate(const QString &stored, const QDate &today, bool &notADate);
+
+// Shows a node's dialog modally. On Ok the node gets payload() as one step of the tree's history,
+// unless it has left the tree while the dialog was open. Returns whether the dialog was
+// confirmed.
+bool runNodeDialog(QDialog &dialog, NodeTree &tree, TreeNode *node, Prompter &prompter,
+                   const std::function<std::unique_ptr<NodePayload>()> &payload);

@@ -24,20 +24,6 @@
 
 namespace {
 
-QWidget *labelled(QWidget *parent, const char *labelName, const QString &caption, QWidget *field)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto *l = new QLabel(caption, box);
-    l->setObjectName(QString::fromLatin1(labelName));
-    l->setBuddy(field);
-    layout->addWidget(l);
-    layout->addWidget(field);
-    return box;
-}
-
 // Restores the cursor however the work ends.
 struct BusyCursor
 {
@@ -57,28 +43,28 @@ PhraseDialog::PhraseDialog(const PhraseNode &phrase, QWidget *parent) : QDialog(
 
     m_name = new QLineEdit(phrase.name, this);
     m_name->setObjectName(QStringLiteral("NameEdit"));
-    layout->addWidget(labelled(this, "NameLabel", tr("Name"), m_name));
+    layout->addWidget(labelledField(this, "NameLabel", tr("Name"), m_name));
 
     m_phrase = new QPlainTextEdit(phrase.phrase, this);
     m_phrase->setObjectName(QStringLiteral("PhraseMemo"));
     m_phrase->setTabChangesFocus(true);
-    layout->addWidget(labelled(this, "PhraseLabel", tr("Phrase"), m_phrase));
+    layout->addWidget(labelledField(this, "PhraseLabel", tr("Phrase"), m_phrase));
 
     m_hotKey = new QLineEdit(phrase.hotKey, this);
     m_hotKey->setObjectName(QStringLiteral("HotKeyEdit"));
-    layout->addWidget(labelled(this, "HotKeyLabel", tr("HotKey"), m_hotKey));
+    layout->addWidget(labelledField(this, "HotKeyLabel", tr("HotKey"), m_hotKey));
 
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("TypeBox"));
     m_type->addItems({tr("Phrase"), tr("Group"), tr("Element")});
     m_type->setCurrentIndex(phrase.type == 1 || phrase.type == 2 ? phrase.type : 0);
-    layout->addWidget(labelled(this, "TypeLabel", tr("Type"), m_type));
+    layout->addWidget(labelledField(this, "TypeLabel", tr("Type"), m_type));
 
     m_note = new QPlainTextEdit(phrase.note, this);
     m_note->setObjectName(QStringLiteral("NoteMemo"));
     m_note->setTabChangesFocus(true);
     m_note->setFixedHeight(60);
-    layout->addWidget(labelled(this, "NoteLabel", tr("Note"), m_note));
+    layout->addWidget(labelledField(this, "NoteLabel", tr("Note"), m_note));
 
     auto *ok = new QPushButton(tr("Ok"), this);
     ok->setObjectName(QStringLiteral("OkBtn"));
@@ -164,9 +150,7 @@ bool PhrasesPage::PhraseProps(TreeNode *node)
     if (!phrase || !t.contains(node))
         return false;
     PhraseDialog dialog(*phrase, m_owner);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    return runGuarded(m_prompter, [&] { setNodePayload(t, node, dialog.payload()); });
+    return runNodeDialog(dialog, t, node, m_prompter, [&] { return dialog.payload(); });
 }
 
 void PhrasesPage::savePhrases()
