@@ -14,12 +14,20 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QMainWindow>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -140,16 +148,35 @@ void BM_ProcessStartUp(benchmark::State &state)
             return;
         }
     }
+    // Started with posix_spawn and reaped with wait4, so that each run's own peak resident
+    // size is known (QProcess reaps its children itself).
+    std::vector<double> peaksMB;
+    const QByteArray programPath = QFile::encodeName(program);
     const auto run = [&] {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VEX_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(program, {});
-        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
-               && process.exitCode() == 0;
+        std::vector<std::string> envText{"VEX_QUIT_WHEN_SHOWN=1"};
+        for (char **e = environ; *e; ++e) {
+            if (std::strncmp(*e, "VEX_QUIT_WHEN_SHOWN=", 20) != 0)
+                envText.emplace_back(*e);
+        }
+        std::vector<char *> envp;
+        for (std::string &e : envText)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char *argv[] = {const_cast<char *>(programPath.constData()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return false;
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) != pid)
+            return false;
+        peaksMB.push_back(double(usage.ru_maxrss) / 1024.0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
     const auto emptyFolder = [&] {
         for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
@@ -163,6 +190,7 @@ void BM_ProcessStartUp(benchmark::State &state)
         state.SkipWithError("the program failed");
         return;
     }
+    peaksMB.clear();
     for (auto _ : state) {
         if (kind == 0) {
             state.PauseTiming();
@@ -174,6 +202,10 @@ void BM_ProcessStartUp(benchmark::State &state)
             break;
         }
     }
+    // The largest resident size of the process, the median over the runs.
+    std::sort(peaksMB.begin(), peaksMB.end());
+    if (!peaksMB.empty())
+        state.counters["peak_MB"] = peaksMB[peaksMB.size() / 2];
 }
 BENCHMARK(BM_ProcessStartUp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
