@@ -14,20 +14,15 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -148,35 +143,29 @@ void BM_ProcessStartUp(benchmark::State &state)
             return;
         }
     }
-    // Started with posix_spawn and reaped with wait4, so that each run's own peak resident
-    // size is known (QProcess reaps its children itself).
-    std::vector<double> peaksMB;
-    const QByteArray programPath = QFile::encodeName(program);
+    // Starts what (the program, or the peak size reporter running it) as a run is started and
+    // waits for its end.
+    const auto start = [&](QProcess &process, const QString &what, const QStringList &arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VEX_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(what, arguments);
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
+               && process.exitCode() == 0;
+    };
     const auto run = [&] {
-        std::vector<std::string> envText{"VEX_QUIT_WHEN_SHOWN=1"};
-        for (char **e = environ; *e; ++e) {
-            if (std::strncmp(*e, "VEX_QUIT_WHEN_SHOWN=", 20) != 0)
-                envText.emplace_back(*e);
-        }
-        std::vector<char *> envp;
-        for (std::string &e : envText)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char *argv[] = {const_cast<char *>(programPath.constData()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-            return false;
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) != pid)
-            return false;
-        peaksMB.push_back(double(usage.ru_maxrss) / 1024.0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        return start(process, program, {});
+    };
+    // The largest resident size of one run, in MB (0 when unknown).
+    const auto peakOfRun = [&] {
+        QProcess process;
+        if (!start(process, built + QStringLiteral("/vexpeakrss"), {program}))
+            return 0.0;
+        // The reporter's line is the last one (the program itself writes nothing there).
+        return process.readAllStandardOutput().trimmed().split('\n').last().toDouble() / 1024.0;
     };
     const auto emptyFolder = [&] {
         for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
@@ -190,7 +179,6 @@ void BM_ProcessStartUp(benchmark::State &state)
         state.SkipWithError("the program failed");
         return;
     }
-    peaksMB.clear();
     for (auto _ : state) {
         if (kind == 0) {
             state.PauseTiming();
@@ -202,10 +190,15 @@ void BM_ProcessStartUp(benchmark::State &state)
             break;
         }
     }
-    // The largest resident size of the process, the median over the runs.
+    // The largest resident size of the process, the median of three runs outside the timing.
+    std::vector<double> peaksMB;
+    for (int i = 0; i < 3; ++i) {
+        if (kind == 0)
+            emptyFolder();
+        peaksMB.push_back(peakOfRun());
+    }
     std::sort(peaksMB.begin(), peaksMB.end());
-    if (!peaksMB.empty())
-        state.counters["peak_MB"] = peaksMB[peaksMB.size() / 2];
+    state.counters["peak_MB"] = peaksMB[1];
 }
 BENCHMARK(BM_ProcessStartUp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
