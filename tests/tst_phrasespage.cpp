@@ -53,6 +53,7 @@ private slots:
     void newPhraseFilledAndSavedSurvivesReload();
     void storedTypeShownAndStored_data();
     void storedTypeShownAndStored();
+    void nodeDeletedWhileItsDialogIsOpenStaysDeleted();
     void selectedPhrasesJoinOntoTheClipboard_data();
     void selectedPhrasesJoinOntoTheClipboard();
     void emailBodyIsTheEncodedJoinedPhrases_data();
@@ -137,6 +138,30 @@ void TestPhrasesPage::storedTypeShownAndStored()
     QVERIFY(dialog.seen);
     QCOMPARE(type, shown);
     QCOMPARE(PageFixture::of(node).type, confirmed);
+}
+
+// The dialog is modal, but the node can still leave the tree meanwhile (a hotkey, an undo
+// from elsewhere): "Ok" then stores nothing, and the deletion stays one step of the history.
+void TestPhrasesPage::nodeDeletedWhileItsDialogIsOpenStaysDeleted()
+{
+    PageFixture p;
+    TreeNode *kept = p.add(QStringLiteral("kept"));
+    TreeNode *node = p.add(QStringLiteral("to go"));
+    const int steps = p.tree().history().count();
+    WhenModal dialog([&](QWidget &d) {
+        p.tree().clearSelection();
+        p.tree().setSelected(node, true);
+        DelNode(p.tree());
+        child<QPlainTextEdit>(d, "PhraseMemo")->setPlainText(QStringLiteral("typed after the deletion"));
+        child<QAbstractButton>(d, "OkBtn")->click();
+    });
+    QVERIFY(p.page.PhraseProps(node));
+    QVERIFY(dialog.seen);
+    QCOMPARE(p.tree().topCount(), 1);
+    QCOMPARE(p.tree().root()->child(0), kept);
+    QCOMPARE(PageFixture::of(kept).phrase, QStringLiteral("kept"));
+    QCOMPARE(p.tree().history().count(), steps + 1);
+    QCOMPARE(p.f.prompter.errors, QStringList());
 }
 
 void TestPhrasesPage::selectedPhrasesJoinOntoTheClipboard_data()

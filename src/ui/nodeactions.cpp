@@ -87,7 +87,7 @@ bool runNodeDialog(QDialog &dialog, NodeTree &tree, TreeNode *node, Prompter &pr
 {
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (tree.contains(node))
-        runGuarded(prompter, [&] { setNodePayload(tree, node, payload()); });
+    // setNodePayload leaves a node alone that is no longer in the tree.
+    runGuarded(prompter, [&] { setNodePayload(tree, node, payload()); });
     return true;
 }
