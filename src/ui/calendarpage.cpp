@@ -66,20 +66,8 @@ CalendarEventDialog::CalendarEventDialog(const CalendarNode &event, const QDate 
     when->addWidget(labelledField(this, "TimeLabel", tr("Time"), m_time));
     layout->addLayout(when);
 
-    m_note = new QPlainTextEdit(event.note, this);
-    m_note->setObjectName(QStringLiteral("NoteMemo"));
-    m_note->setTabChangesFocus(true);
-    m_note->setFixedHeight(60);
-    layout->addWidget(labelledField(this, "NoteLabel", tr("Note"), m_note));
-
-    auto *ok = new QPushButton(tr("Ok"), this);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto *okRow = new QHBoxLayout;
-    okRow->addStretch();
-    okRow->addWidget(ok);
-    layout->addLayout(okRow);
+    m_note = addNoteField(this, layout, event.note);
+    addOkRow(this, layout);
 }
 
 std::unique_ptr<CalendarNode> CalendarEventDialog::payload() const

@@ -164,18 +164,8 @@ ContactDialog::ContactDialog(const ContactNode &contact, const QDate &today, QWi
     m_specialDay = addDay(days, 2, "SpecialDay", tr("Special day"), contact.specialDay, true, today);
     layout->addLayout(days);
 
-    m_note = memo(this, "NoteMemo", contact.note);
-    m_note->setFixedHeight(60);
-    layout->addWidget(labelledField(this, "NoteLabel", tr("Note"), m_note));
-
-    auto *ok = new QPushButton(tr("Ok"), this);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto *okRow = new QHBoxLayout;
-    okRow->addStretch();
-    okRow->addWidget(ok);
-    layout->addLayout(okRow);
+    m_note = addNoteField(this, layout, contact.note);
+    addOkRow(this, layout);
 }
 
 ContactDialog::Day ContactDialog::addDay(QGridLayout *grid, int column, const char *name, const QString &caption,

@@ -8,8 +8,11 @@
 #include "ui/uihelpers.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 void NodeActions::addTo(QMenu *menu) const
@@ -70,6 +73,28 @@ QWidget *labelledField(QWidget *parent, const char *labelName, const QString &ca
     layout->addWidget(label);
     layout->addWidget(field);
     return box;
+}
+
+QPlainTextEdit *addNoteField(QDialog *dialog, QBoxLayout *layout, const QString &text)
+{
+    auto *note = new QPlainTextEdit(text, dialog);
+    note->setObjectName(QStringLiteral("NoteMemo"));
+    note->setTabChangesFocus(true);
+    note->setFixedHeight(60);
+    layout->addWidget(labelledField(dialog, "NoteLabel", QObject::tr("Note"), note));
+    return note;
+}
+
+void addOkRow(QDialog *dialog, QBoxLayout *layout)
+{
+    auto *ok = new QPushButton(QObject::tr("Ok"), dialog);
+    ok->setObjectName(QStringLiteral("OkBtn"));
+    ok->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    layout->addLayout(row);
 }
 
 QDate pickerDate(const QString &stored, const QDate &today, bool &notADate)

@@ -11,10 +11,12 @@ class Prompter;
 class TreeNode;
 class TreeView;
 class QAction;
+class QBoxLayout;
 class QDate;
 class QDialog;
 class QMenu;
 class QObject;
+class QPlainTextEdit;
 class QWidget;
 struct NodePayload;
 class SystemClipboard;
@@ -56,6 +58,13 @@ NodeActions makeNodeActions(QObject *owner, const std::array<NodeActionName, 8> 
 // A field with its label above it, in a box of their own; the label has labelName as its object
 // name and the field as its buddy.
 QWidget *labelledField(QWidget *parent, const char *labelName, const QString &caption, QWidget *field);
+
+// The "Note" field at the end of a dialog's layout: a memo of about four lines (NoteMemo,
+// Tab moves on) under its label (NoteLabel).
+QPlainTextEdit *addNoteField(QDialog *dialog, QBoxLayout *layout, const QString &text);
+
+// The dialog's "Ok" button (OkBtn) at the right of a row of its own; it confirms the dialog.
+void addOkRow(QDialog *dialog, QBoxLayout *layout);
 
 // The date a date picker starts on for a stored "dd.mm.yy" text: that date, or today when the
 // text is empty or not a date. notADate tells the second case, so the page can say so.

@@ -60,20 +60,8 @@ PhraseDialog::PhraseDialog(const PhraseNode &phrase, QWidget *parent) : QDialog(
     m_type->setCurrentIndex(phrase.type == 1 || phrase.type == 2 ? phrase.type : 0);
     layout->addWidget(labelledField(this, "TypeLabel", tr("Type"), m_type));
 
-    m_note = new QPlainTextEdit(phrase.note, this);
-    m_note->setObjectName(QStringLiteral("NoteMemo"));
-    m_note->setTabChangesFocus(true);
-    m_note->setFixedHeight(60);
-    layout->addWidget(labelledField(this, "NoteLabel", tr("Note"), m_note));
-
-    auto *ok = new QPushButton(tr("Ok"), this);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto *okRow = new QHBoxLayout;
-    okRow->addStretch();
-    okRow->addWidget(ok);
-    layout->addLayout(okRow);
+    m_note = addNoteField(this, layout, phrase.note);
+    addOkRow(this, layout);
 }
 
 std::unique_ptr<PhraseNode> PhraseDialog::payload() const
