@@ -91,14 +91,7 @@ void drawInsert(Canvas &c)
 
 void drawSave(Canvas &c)
 {
-    QPainterPath body;
-    body.moveTo(1.5, 1.5);
-    body.lineTo(12.5, 1.5);
-    body.lineTo(14.5, 3.5);
-    body.lineTo(14.5, 14.5);
-    body.lineTo(1.5, 14.5);
-    body.closeSubpath();
-    shape(c, body, kBlue);
+    polygon(c, {{1.5, 1.5}, {12.5, 1.5}, {14.5, 3.5}, {14.5, 14.5}, {1.5, 14.5}}, kBlue);
     rect(c, QRectF(4.5, 1.5, 7, 4.5), QColor(0xcf, 0xd8, 0xdc));
     rect(c, QRectF(8.5, 2.5, 1.5, 2.5), kInk);
     rect(c, QRectF(3.5, 8.5, 9, 6), kPaper);
@@ -107,13 +100,7 @@ void drawSave(Canvas &c)
 
 void drawDelete(Canvas &c)
 {
-    QPainterPath bin;
-    bin.moveTo(3.0, 4.5);
-    bin.lineTo(13.0, 4.5);
-    bin.lineTo(12.0, 14.5);
-    bin.lineTo(4.0, 14.5);
-    bin.closeSubpath();
-    shape(c, bin, QColor(0x90, 0xa4, 0xae));
+    polygon(c, {{3.0, 4.5}, {13.0, 4.5}, {12.0, 14.5}, {4.0, 14.5}}, QColor(0x90, 0xa4, 0xae));
     for (qreal x : {6.0, 8.0, 10.0})
         line(c, QPointF(x, 6.8), QPointF(x, 12.5));
     rect(c, QRectF(6.0, 1.0, 4, 2), QColor(0x78, 0x90, 0x9c), 0.8);
@@ -378,13 +365,7 @@ void drawBuy(Canvas &c)
     handle.lineTo(4.5, 11.0);
     handle.lineTo(13.0, 11.0);
     bold(c, handle, QColor(0x78, 0x90, 0x9c), 1.0);
-    QPainterPath basket;
-    basket.moveTo(3.0, 4.5);
-    basket.lineTo(15.0, 4.5);
-    basket.lineTo(13.5, 9.5);
-    basket.lineTo(4.2, 9.5);
-    basket.closeSubpath();
-    shape(c, basket, QColor(0x90, 0xca, 0xf9));
+    polygon(c, {{3.0, 4.5}, {15.0, 4.5}, {13.5, 9.5}, {4.2, 9.5}}, QColor(0x90, 0xca, 0xf9));
     for (qreal x : {7.0, 10.5})
         line(c, QPointF(x, 4.5), QPointF(x, 9.5), 0.8);
     disc(c, QPointF(5.5, 13.5), 1.6, QColor(0x78, 0x90, 0x9c));
@@ -419,14 +400,7 @@ void drawIdea(Canvas &c)
 
 void drawMemory(Canvas &c)
 {
-    QPainterPath note;
-    note.moveTo(1.5, 3.5);
-    note.lineTo(14.5, 3.5);
-    note.lineTo(14.5, 11.5);
-    note.lineTo(11.5, 15.0);
-    note.lineTo(1.5, 15.0);
-    note.closeSubpath();
-    shape(c, note, QColor(0xff, 0xf1, 0x76));
+    polygon(c, {{1.5, 3.5}, {14.5, 3.5}, {14.5, 11.5}, {11.5, 15.0}, {1.5, 15.0}}, QColor(0xff, 0xf1, 0x76));
     textLines(c, 3.5, 12.5, 8.0, 3, 2.2, QColor(0xa1, 0x88, 0x7f));
     line(c, QPointF(8.0, 4.0), QPointF(8.5, 7.0), 1.2);
     disc(c, QPointF(8.0, 3.0), 2.5, kRed);
@@ -466,12 +440,7 @@ void drawThink(Canvas &c)
 
 void drawProblem(Canvas &c)
 {
-    QPainterPath triangle;
-    triangle.moveTo(8.0, 1.0);
-    triangle.lineTo(15.0, 14.5);
-    triangle.lineTo(1.0, 14.5);
-    triangle.closeSubpath();
-    shape(c, triangle, QColor(0xff, 0xca, 0x28));
+    polygon(c, {{8.0, 1.0}, {15.0, 14.5}, {1.0, 14.5}}, QColor(0xff, 0xca, 0x28));
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(kInk);
     c.p.drawRoundedRect(QRectF(7.1, 5.0, 1.8, 5.2), 0.8, 0.8);
@@ -522,17 +491,8 @@ void drawCopyInfo(Canvas &c)
 
 void drawDownload(Canvas &c)
 {
-    QPainterPath tray;
-    tray.moveTo(1.0, 9.5);
-    tray.lineTo(4.0, 9.5);
-    tray.lineTo(4.0, 11.5);
-    tray.lineTo(12.0, 11.5);
-    tray.lineTo(12.0, 9.5);
-    tray.lineTo(15.0, 9.5);
-    tray.lineTo(15.0, 14.5);
-    tray.lineTo(1.0, 14.5);
-    tray.closeSubpath();
-    shape(c, tray, QColor(0x90, 0xa4, 0xae));
+    polygon(c, {{1.0, 9.5}, {4.0, 9.5}, {4.0, 11.5}, {12.0, 11.5}, {12.0, 9.5}, {15.0, 9.5}, {15.0, 14.5}, {1.0, 14.5}},
+            QColor(0x90, 0xa4, 0xae));
     arrow(c, QPointF(8.0, 0.5), QPointF(8.0, 11.0), kGreen, 3.2, 8.0, 4.5);
 }
 
@@ -554,14 +514,8 @@ void drawFind(Canvas &c)
 void drawInstall(Canvas &c)
 {
     const QColor board(0xd7, 0xa8, 0x6e);
-    QPainterPath left;
-    left.addPolygon(QPolygonF{{2.5, 8.5}, {0.5, 5.5}, {5.0, 5.5}, {6.0, 8.5}});
-    left.closeSubpath();
-    shape(c, left, board.lighter(110));
-    QPainterPath right;
-    right.addPolygon(QPolygonF{{13.5, 8.5}, {15.5, 5.5}, {11.0, 5.5}, {10.0, 8.5}});
-    right.closeSubpath();
-    shape(c, right, board.lighter(110));
+    polygon(c, {{2.5, 8.5}, {0.5, 5.5}, {5.0, 5.5}, {6.0, 8.5}}, board.lighter(110));
+    polygon(c, {{13.5, 8.5}, {15.5, 5.5}, {11.0, 5.5}, {10.0, 8.5}}, board.lighter(110));
     rect(c, QRectF(2.5, 8.5, 11, 7), board);
     line(c, QPointF(5.5, 11.5), QPointF(10.5, 11.5), 1.0, board.darker(140));
     arrow(c, QPointF(8.0, 0.0), QPointF(8.0, 10.5), kBlue, 2.6, 6.5, 3.8);
@@ -647,10 +601,7 @@ void pencil(Canvas &c, QPointF tip, qreal degrees, qreal length)
     c.p.save();
     c.p.translate(tip);
     c.p.rotate(degrees);
-    QPainterPath point;
-    point.addPolygon(QPolygonF{{0.0, 0.0}, {3.0, -1.6}, {3.0, 1.6}});
-    point.closeSubpath();
-    shape(c, point, kSkin);
+    polygon(c, {{0.0, 0.0}, {3.0, -1.6}, {3.0, 1.6}}, kSkin);
     rect(c, QRectF(3.0, -1.6, length - 5.0, 3.2), kOrange);
     rect(c, QRectF(length - 2.0, -1.6, 2.0, 3.2), QColor(0xf4, 0x8f, 0xb1));
     c.p.setPen(Qt::NoPen);
@@ -675,10 +626,7 @@ void drawGoals(Canvas &c)
     shaft.moveTo(7.5, 8.5);
     shaft.lineTo(13.5, 2.5);
     bold(c, shaft, QColor(0xa1, 0x88, 0x7f), 1.0);
-    QPainterPath feather;
-    feather.addPolygon(QPolygonF{{13.0, 3.0}, {13.0, 0.5}, {15.5, 0.5}, {15.5, 3.0}});
-    feather.closeSubpath();
-    shape(c, feather, kBlue);
+    polygon(c, {{13.0, 3.0}, {13.0, 0.5}, {15.5, 0.5}, {15.5, 3.0}}, kBlue);
 }
 
 void drawLinks(Canvas &c)

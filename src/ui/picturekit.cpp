@@ -127,6 +127,14 @@ void shape(Canvas &c, const QPainterPath &path, const QColor &fill)
     c.p.drawPath(path);
 }
 
+void polygon(Canvas &c, const QPolygonF &corners, const QColor &fill)
+{
+    QPainterPath path;
+    path.addPolygon(corners);
+    path.closeSubpath();
+    shape(c, path, fill);
+}
+
 void rect(Canvas &c, const QRectF &r, const QColor &fill, qreal radius)
 {
     QPainterPath path;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -45,6 +46,8 @@ QIcon drawnIcon(std::function<void(Canvas &)> draw, QSize size = QSize(16, 16));
 QPen ink(const Canvas &c, qreal width = 1.0, const QColor &colour = kInk);
 // A filled shape with the dark outline.
 void shape(Canvas &c, const QPainterPath &path, const QColor &fill);
+// A closed polygon, filled, with the dark outline.
+void polygon(Canvas &c, const QPolygonF &corners, const QColor &fill);
 void rect(Canvas &c, const QRectF &r, const QColor &fill, qreal radius = 0);
 void disc(Canvas &c, QPointF centre, qreal radius, const QColor &fill);
 // A filled area without outline (cells, panes).

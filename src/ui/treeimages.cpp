@@ -79,10 +79,7 @@ void drawMainGoal(Canvas &c)
     shaft.moveTo(7.5, 8.5);
     shaft.lineTo(13.5, 2.5);
     bold(c, shaft, QColor(0xa1, 0x88, 0x7f), 1.0);
-    QPainterPath feather;
-    feather.addPolygon(QPolygonF{{13.0, 3.0}, {13.0, 0.5}, {15.5, 0.5}, {15.5, 3.0}});
-    feather.closeSubpath();
-    shape(c, feather, kBlue);
+    polygon(c, {{13.0, 3.0}, {13.0, 0.5}, {15.5, 0.5}, {15.5, 3.0}}, kBlue);
 }
 
 void drawMidGoal(Canvas &c) { target(c, QPointF(8, 8), 6.0, 2, kOrange); }
@@ -131,20 +128,8 @@ void drawNote(Canvas &c)
 {
     // A sticky note with its bottom right corner curling up.
     const QColor yellow(0xff, 0xee, 0x58);
-    QPainterPath note;
-    note.moveTo(1.5, 1.5);
-    note.lineTo(14.5, 1.5);
-    note.lineTo(14.5, 10.5);
-    note.lineTo(10.5, 14.5);
-    note.lineTo(1.5, 14.5);
-    note.closeSubpath();
-    shape(c, note, yellow);
-    QPainterPath curl;
-    curl.moveTo(14.5, 10.5);
-    curl.lineTo(10.5, 10.5);
-    curl.lineTo(10.5, 14.5);
-    curl.closeSubpath();
-    shape(c, curl, yellow.darker(125));
+    polygon(c, {{1.5, 1.5}, {14.5, 1.5}, {14.5, 10.5}, {10.5, 14.5}, {1.5, 14.5}}, yellow);
+    polygon(c, {{14.5, 10.5}, {10.5, 10.5}, {10.5, 14.5}}, yellow.darker(125));
     textLines(c, 3.5, 12.5, 4.5, 3, 2.5, QColor(0x8d, 0x6e, 0x63));
 }
 
@@ -173,14 +158,8 @@ void drawObject(Canvas &c)
 {
     // A closed cardboard box.
     const QColor card(0xd7, 0xa8, 0x6e);
-    QPainterPath top;
-    top.addPolygon(QPolygonF{{1.5, 5.5}, {5.5, 1.5}, {14.5, 1.5}, {10.5, 5.5}});
-    top.closeSubpath();
-    shape(c, top, card.lighter(115));
-    QPainterPath side;
-    side.addPolygon(QPolygonF{{10.5, 5.5}, {14.5, 1.5}, {14.5, 10.5}, {10.5, 14.5}});
-    side.closeSubpath();
-    shape(c, side, card.darker(120));
+    polygon(c, {{1.5, 5.5}, {5.5, 1.5}, {14.5, 1.5}, {10.5, 5.5}}, card.lighter(115));
+    polygon(c, {{10.5, 5.5}, {14.5, 1.5}, {14.5, 10.5}, {10.5, 14.5}}, card.darker(120));
     rect(c, QRectF(1.5, 5.5, 9, 9), card);
     line(c, QPointF(3.5, 3.5), QPointF(12.5, 3.5), 1.0, card.darker(160));
     line(c, QPointF(6.0, 5.5), QPointF(6.0, 9.0), 1.2, card.darker(160));
@@ -239,22 +218,8 @@ void drawInternet(Canvas &c)
 void drawFolder(Canvas &c)
 {
     const QColor yellow(0xff, 0xca, 0x28);
-    QPainterPath back;
-    back.moveTo(0.5, 13.5);
-    back.lineTo(0.5, 2.5);
-    back.lineTo(5.5, 2.5);
-    back.lineTo(7.0, 4.5);
-    back.lineTo(14.5, 4.5);
-    back.lineTo(14.5, 13.5);
-    back.closeSubpath();
-    shape(c, back, yellow.darker(115));
-    QPainterPath front;
-    front.moveTo(0.5, 13.5);
-    front.lineTo(2.5, 6.5);
-    front.lineTo(15.5, 6.5);
-    front.lineTo(14.5, 13.5);
-    front.closeSubpath();
-    shape(c, front, yellow);
+    polygon(c, {{0.5, 13.5}, {0.5, 2.5}, {5.5, 2.5}, {7.0, 4.5}, {14.5, 4.5}, {14.5, 13.5}}, yellow.darker(115));
+    polygon(c, {{0.5, 13.5}, {2.5, 6.5}, {15.5, 6.5}, {14.5, 13.5}}, yellow);
 }
 
 void drawFile(Canvas &c)
@@ -269,10 +234,7 @@ void drawApplication(Canvas &c)
     QPainterPath bar;
     bar.addRoundedRect(QRectF(0.5, 1.5, 15, 3.5), 1.0, 1.0);
     shape(c, bar, kBlue);
-    QPainterPath play;
-    play.addPolygon(QPolygonF{{5.5, 6.8}, {11.5, 9.9}, {5.5, 13.0}});
-    play.closeSubpath();
-    shape(c, play, kGreen);
+    polygon(c, {{5.5, 6.8}, {11.5, 9.9}, {5.5, 13.0}}, kGreen);
 }
 
 // ---- Contact types -------------------------------------------------------------------------
