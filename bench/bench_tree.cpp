@@ -131,6 +131,11 @@ void BM_TreeSaveFile(benchmark::State &state)
     TreeFile::load(tree, file.path);
     const QString path = file.dir.filePath(QStringLiteral("saved.go"));
     for (auto _ : state) {
+        // A save over the same bytes keeps the old file (BM_TreeSaveUnchanged): here each
+        // save writes a file anew.
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
         try {
             TreeFile::save(tree, path);
         } catch (const FileError &) {
@@ -140,6 +145,23 @@ void BM_TreeSaveFile(benchmark::State &state)
     state.counters["nodes"] = tree.nodeCount();
 }
 BENCHMARK(BM_TreeSaveFile)->Unit(benchmark::kMillisecond);
+
+// Saving a notebook that has not changed since it was loaded, as the end of a run does: the
+// bytes are written and compared with the file's, and the file is kept.
+void BM_TreeSaveUnchanged(benchmark::State &state)
+{
+    NotebookFile &file = notebookFile();
+    NodeTree tree(NotebookKind::Link);
+    TreeFile::load(tree, file.path);
+    for (auto _ : state) {
+        try {
+            TreeFile::save(tree, file.path);
+        } catch (const FileError &) {
+            state.SkipWithError("save failed");
+        }
+    }
+}
+BENCHMARK(BM_TreeSaveUnchanged)->Unit(benchmark::kMillisecond);
 
 // The parts without the file system: parsing and building nodes, and writing the bytes.
 //

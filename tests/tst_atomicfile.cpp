@@ -15,9 +15,26 @@
 #include <csignal>
 #include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 
+
+// The file's inode number: a file replaced by a new one has a new number.
+quint64 inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+// One step of a writer: bytes appended (offset -1) or written over what is there.
+struct WriteStep
+{
+    qint64 offset;
+    QByteArray bytes;
+};
 
 QStringList filesIn(const QTemporaryDir &dir)
 {
@@ -34,6 +51,7 @@ enum class Saver {
 } // namespace
 
 Q_DECLARE_METATYPE(Saver)
+Q_DECLARE_METATYPE(QList<WriteStep>)
 
 class TestAtomicFile : public QObject
 {
@@ -42,6 +60,8 @@ class TestAtomicFile : public QObject
 private slots:
     void writesTheWholeContent_data();
     void writesTheWholeContent();
+    void sameContentLeavesTheOldFile_data();
+    void sameContentLeavesTheOldFile();
     void failureKeepsTheOldFile_data();
     void failureKeepsTheOldFile();
     void fileThatCannotBeCreated();
@@ -75,6 +95,79 @@ void TestAtomicFile::writesTheWholeContent()
     QVERIFY_THROWS_NO_EXCEPTION(writeFileAtomically(path, bytes));
     QCOMPARE(readFile(path), bytes);
     QCOMPARE(filesIn(dir), QStringList{"notes.dat"});
+}
+
+// A writer whose content turns out to be the old file's, byte for byte, leaves the old file
+// where it is (same inode, nothing beside it); any difference anywhere, also one written over
+// earlier matching bytes, replaces it.
+void TestAtomicFile::sameContentLeavesTheOldFile_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QList<WriteStep>>("steps");
+    QTest::addColumn<QByteArray>("result");
+    QTest::addColumn<bool>("replaced");
+
+    QByteArray large(3 * 1024 * 1024 + 7, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7919 % 251);
+    QByteArray largeChanged = large;
+    largeChanged[large.size() - 3] = char(largeChanged[large.size() - 3] + 1);
+
+    QTest::newRow("same, in one piece") << QByteArray("abcdef") << QList<WriteStep>{{-1, "abcdef"}}
+                                        << QByteArray("abcdef") << false;
+    QTest::newRow("same, in pieces") << QByteArray("abcdef") << QList<WriteStep>{{-1, "ab"}, {-1, "cdef"}}
+                                     << QByteArray("abcdef") << false;
+    QTest::newRow("same after a count filled in") << QByteArray("5abc")
+                                                  << QList<WriteStep>{{-1, "5abc"}, {0, "5"}}
+                                                  << QByteArray("5abc") << false;
+    QTest::newRow("same, several megabytes") << large << QList<WriteStep>{{-1, large}} << large << false;
+    QTest::newRow("one byte differs") << QByteArray("abcdef") << QList<WriteStep>{{-1, "abcdeX"}}
+                                      << QByteArray("abcdeX") << true;
+    QTest::newRow("one byte differs, several megabytes") << large << QList<WriteStep>{{-1, largeChanged}}
+                                                         << largeChanged << true;
+    QTest::newRow("shorter") << QByteArray("abcdef") << QList<WriteStep>{{-1, "abc"}} << QByteArray("abc") << true;
+    QTest::newRow("longer") << QByteArray("abc") << QList<WriteStep>{{-1, "abcdef"}} << QByteArray("abcdef") << true;
+    QTest::newRow("nothing written over an empty file") << QByteArray("") << QList<WriteStep>{}
+                                                        << QByteArray("") << false;
+    QTest::newRow("matching, then written over") << QByteArray("abcd")
+                                                 << QList<WriteStep>{{-1, "abcd"}, {1, "Z"}}
+                                                 << QByteArray("aZcd") << true;
+    QTest::newRow("placeholder, then filled in to match") << QByteArray("5abc")
+                                                          << QList<WriteStep>{{-1, "0abc"}, {0, "5"}}
+                                                          << QByteArray("5abc") << true;
+}
+
+void TestAtomicFile::sameContentLeavesTheOldFile()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QList<WriteStep>, steps);
+    QFETCH(QByteArray, result);
+    QFETCH(bool, replaced);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("notes.dat"));
+    writeFile(path, old);
+    const quint64 before = inodeOf(path);
+    QVERIFY(before != 0);
+    // A second name keeps the old inode in use, so a replacing file cannot get its number.
+    const QByteArray keep = QFile::encodeName(dir.filePath(QStringLiteral("keep")));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), keep.constData()), 0);
+    {
+        AtomicFileWriter writer(path);
+        for (const WriteStep &step : steps) {
+            if (step.offset < 0)
+                writer.write(step.bytes);
+            else
+                writer.overwrite(step.offset, step.bytes);
+        }
+        writer.commit();
+    }
+    QCOMPARE(readFile(path), result);
+    QCOMPARE(inodeOf(path) != before, replaced);
+    QStringList left = filesIn(dir);
+    left.removeAll(QStringLiteral("keep"));
+    QCOMPARE(left, QStringList{"notes.dat"});
 }
 
 void TestAtomicFile::failureKeepsTheOldFile_data()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -28,6 +29,26 @@ AtomicFileWriter::AtomicFileWriter(const QString &path)
         const QString reason = m_file.errorString();
         throw AtomicWriteError(tr("Cannot create file \"%1\". %2").arg(m_nativePath, reason), reason);
     }
+    m_old.setFileName(path);
+    m_sameAsOld = m_old.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+void AtomicFileWriter::compareWithOld(qint64 offset, QByteArrayView bytes)
+{
+    if (!m_sameAsOld)
+        return;
+    // In pieces, so that a large write needs no second buffer of its size.
+    constexpr qsizetype Piece = 64 * 1024;
+    QByteArray old(std::min(Piece, bytes.size()), Qt::Uninitialized);
+    bool same = m_old.seek(offset);
+    for (qsizetype at = 0; same && at < bytes.size(); at += Piece) {
+        const qsizetype n = std::min(Piece, bytes.size() - at);
+        same = m_old.read(old.data(), n) == n && std::memcmp(old.constData(), bytes.data() + at, size_t(n)) == 0;
+    }
+    if (!same) {
+        m_sameAsOld = false;
+        m_old.close();
+    }
 }
 
 void AtomicFileWriter::failWrite(int code)
@@ -47,6 +68,8 @@ void AtomicFileWriter::failWrite(int code)
 
 void AtomicFileWriter::write(QByteArrayView bytes)
 {
+    const qint64 at = m_file.pos();
+    compareWithOld(at, bytes);
     for (qsizetype written = 0; written < bytes.size();) {
         errno = 0;
         const qint64 n = m_file.write(bytes.data() + written, bytes.size() - written);
@@ -54,6 +77,7 @@ void AtomicFileWriter::write(QByteArrayView bytes)
             failWrite(errno);
         written += qsizetype(n);
     }
+    m_end = std::max(m_end, at + bytes.size());
 }
 
 void AtomicFileWriter::overwrite(qint64 offset, QByteArrayView bytes)
@@ -70,6 +94,14 @@ void AtomicFileWriter::overwrite(qint64 offset, QByteArrayView bytes)
 
 void AtomicFileWriter::commit()
 {
+    // Every byte written matched the old file and the old file has no more: the old file
+    // already is the new content. The new one goes when m_file does.
+    if (m_sameAsOld && m_old.size() == m_end) {
+        m_old.close();
+        m_file.cancelWriting();
+        return;
+    }
+    m_old.close();
     if (!m_file.commit()) {
         const QString reason = m_file.errorString();
         throw AtomicWriteError(tr("Cannot write file \"%1\". %2").arg(m_nativePath, reason), reason);

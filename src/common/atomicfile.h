@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -25,6 +26,11 @@ private:
 // in one step on commit(). Each call throws AtomicWriteError naming the file and the
 // system's reason; a writer destroyed without a commit() (after such an error, or any other
 // exception on the way) removes its temporary file and leaves the old file as it was.
+//
+// While it writes, the writer compares what it writes with the file it is to replace. When
+// the new content is the old one byte for byte, commit() leaves the old file in place and
+// drops the new one: no second copy, no sync to disk, no rename (saving a notebook, the
+// settings or the day log that did not change since the last save).
 class AtomicFileWriter
 {
 public:
@@ -41,9 +47,15 @@ public:
 
 private:
     [[noreturn]] void failWrite(int code);
+    // Compares bytes about to be written at offset with the old file's bytes there.
+    void compareWithOld(qint64 offset, QByteArrayView bytes);
 
     QSaveFile m_file;
     QString m_nativePath;
+    // The file to be replaced, open for reading while everything written so far matches it.
+    QFile m_old;
+    bool m_sameAsOld = false;
+    qint64 m_end = 0; // bytes written, up to the furthest one
 };
 
 // Replaces the file at path by bytes in one step: afterwards it holds either its old content
