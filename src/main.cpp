@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/terminationsignals.h"
+#include "ui/appstyle.h"
 #include "ui/firstpaint.h"
 #include "ui/mainwindow.h"
 #include "ui/wheeltokeys.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("vexilorpro"));
     // The main window may sit hidden in the tray; the program ends only by closing it.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new AppStyle); // the application owns it
 
     const QString executableFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     const QString programFolder = programFolderFor(

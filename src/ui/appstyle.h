@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIcon>
+#include <QProxyStyle>
+
+#include <array>
+
+// The program's style: the desktop's own, except for the few standard pictures that widgets
+// ask for while they are built (a tool bar's extension button, the month calendar's arrows).
+// Those are drawn like the program's other pictures; the desktop style would read them from
+// PNG files, and the first such read loads every image format plugin of the system, at every
+// start.
+class AppStyle : public QProxyStyle
+{
+public:
+    AppStyle() = default;
+
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+
+private:
+    // Made at the first request, kept as long as the style (the application) is.
+    mutable std::array<QIcon, 4> m_icons;
+};
