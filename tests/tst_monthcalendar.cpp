@@ -1,10 +1,13 @@
+#include "ui/appstyle.h"
 #include "ui/monthcalendar.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 // March 2026 starts on a Sunday, so its first row also shows the last days of February and
 // its last rows the first days of April.
@@ -60,7 +63,33 @@ private:
         QCOMPARE(m_calendar->rangeEnd(), end);
     }
 
+    // Whether an image format plugin is mapped into this process.
+    static bool imagePluginLoaded()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    }
+
 private slots:
+    // The program's style draws the pictures a calendar and a tool bar ask for while they
+    // are built; the desktop style would read PNG files, which loads every image format
+    // plugin. The other tests then run with the program's style.
+    void initTestCase()
+    {
+        QApplication::setStyle(new AppStyle);
+        QVERIFY(!imagePluginLoaded());
+        {
+            MonthCalendar calendar;
+            QToolBar bar;
+            bar.addAction(QStringLiteral("x"));
+        }
+        QVERIFY(!imagePluginLoaded());
+        for (QStyle::StandardPixmap picture :
+             {QStyle::SP_ArrowLeft, QStyle::SP_ArrowRight, QStyle::SP_ToolBarHorizontalExtensionButton,
+              QStyle::SP_ToolBarVerticalExtensionButton}) {
+            QVERIFY(!QApplication::style()->standardIcon(picture).pixmap(16, 16).toImage().isNull());
+        }
+    }
     void init()
     {
         m_calendar = new MonthCalendar;
