@@ -102,11 +102,6 @@ private:
 
 } // namespace
 
-QIcon drawnIcon(Draw draw, QSize size)
-{
-    return QIcon(new DrawnIconEngine(draw, size));
-}
-
 QIcon drawnIcon(std::function<void(Canvas &)> draw, QSize size)
 {
     return QIcon(new DrawnIconEngine(std::move(draw), size));

@@ -40,7 +40,7 @@ extern const QColor kSkin;
 
 // The icon of a picture at size, at 1x and 2x; painted when it is first shown, once for all
 // copies of the icon. The picture is drawn on a 16 x 16 design grid.
-QIcon drawnIcon(Draw draw, QSize size = QSize(16, 16));
+// `draw` may be a plain drawing function (Draw) or a lambda that captures what it draws.
 QIcon drawnIcon(std::function<void(Canvas &)> draw, QSize size = QSize(16, 16));
 
 QPen ink(const Canvas &c, qreal width = 1.0, const QColor &colour = kInk);
