@@ -3,6 +3,7 @@
 
 #include "store/dmydate.h"
 #include "store/refkey.h"
+#include "store/rowidprefetch.h"
 #include "store/schema.h"
 #include "store/storeerror.h"
 
@@ -593,6 +594,95 @@ private slots:
         QVERIFY2(f.list().count() > 0 && f.list().count() < count, qPrintable(QString::number(f.list().count())));
         QCOMPARE(failures.size(), 1);
         QCOMPARE(f.list().recordAt(0).task, QStringLiteral("task 0"));
+    }
+
+    // Rows read ahead on a connection of their own stand in for the list's read only while
+    // they are what that read would give: the same statement, and nothing written since,
+    // committed or still pending on the list's connection.
+    void rowsReadAheadStandInOnlyForAnUnchangedFile_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("another statement") << "statement" << false;
+        QTest::newRow("a write of the list's connection") << "write" << false;
+        QTest::newRow("a write of another connection") << "other" << false;
+        QTest::newRow("a write not yet committed") << "pending" << false;
+    }
+
+    void rowsReadAheadStandInOnlyForAnUnchangedFile()
+    {
+        QFETCH(QString, between);
+        QFETCH(bool, used);
+        StoreFixture f;
+        const QString path = f.makeClosedFile();
+        QVERIFY(SqliteFile::addTasks(path, 40, f.clock.today()));
+        const QString sql = QStringLiteral("select * from tasks order by Date, Time");
+        RowidPrefetch prefetch;
+        prefetch.start(path, TaskList::rowidStatementFor(
+                                 between == QLatin1String("statement") ? sql + QStringLiteral(" desc") : sql));
+        std::optional<PrefetchedRowids> ahead = prefetch.take();
+        QVERIFY(ahead);
+        QCOMPARE(ahead->rowids.size(), size_t(40));
+        // One row fewer than the file has: the list's count tells whose rows it shows.
+        ahead->rowids.pop_back();
+
+        QVERIFY(f.open());
+        QSqlDatabase db = f.store->database();
+        const QString insert = QStringLiteral("insert into tasks (Date, Time, Task) values ('2026-03-11', '23:59', 'new')");
+        if (between == QLatin1String("write"))
+            f.store->runStatement(insert);
+        if (between == QLatin1String("other"))
+            QVERIFY(SqliteFile::addTasks(path, 1, f.clock.today()));
+        if (between == QLatin1String("pending")) {
+            QVERIFY(db.transaction());
+            f.store->runStatement(insert);
+        }
+        f.list().setStatement(sql);
+        f.list().offerRowids(std::move(*ahead));
+        f.list().open();
+        QCOMPARE(f.list().count(), used ? 39 : between.isEmpty() || between == QLatin1String("statement") ? 40 : 41);
+        if (between == QLatin1String("pending"))
+            QVERIFY(db.rollback());
+        // Read or taken, the rows show and refresh like any others.
+        QCOMPARE(f.list().recordAt(0).task, QStringLiteral("task 0"));
+        f.store->runStatement(QStringLiteral("delete from tasks where Task = 'task 0'"));
+        f.list().refresh();
+        QCOMPARE(f.list().recordAt(0).task, QStringLiteral("task 1"));
+    }
+
+    // Reading ahead wants a task file in WAL mode that reads whole; otherwise the list reads
+    // the file itself.
+    void readingAheadNeedsAWholeWalFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("rollback journal") << "rollback";
+        QTest::newRow("damaged index") << "damaged";
+        QTest::newRow("not a database") << "text";
+    }
+
+    void readingAheadNeedsAWholeWalFile()
+    {
+        QFETCH(QString, file);
+        StoreFixture f;
+        QString path = f.makeClosedFile();
+        QVERIFY(SqliteFile::addTasks(path, 3000, f.clock.today()));
+        if (file == QLatin1String("missing"))
+            path += QStringLiteral(".none");
+        if (file == QLatin1String("rollback"))
+            QVERIFY(SqliteFile::with(path, [](QSqlDatabase &db) { return SqliteFile::exec(db, QStringLiteral("PRAGMA journal_mode = DELETE")); }));
+        if (file == QLatin1String("damaged"))
+            QVERIFY(SqliteFile::damageLeafPage(path, QStringLiteral("tasks_list_order"), 2));
+        if (file == QLatin1String("text")) {
+            QFile text(path);
+            QVERIFY(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(text.write(QByteArray(4096, 'x')) == 4096);
+        }
+        RowidPrefetch prefetch;
+        prefetch.start(path, TaskList::rowidStatementFor(QStringLiteral("select * from tasks order by Date, Time")));
+        QVERIFY(!prefetch.take());
+        QVERIFY(!prefetch.take());
     }
 
     // A child process posts (or is halfway through a task command) and is killed: a posted

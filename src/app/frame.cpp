@@ -56,6 +56,7 @@ Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompte
                                   Qt::QueuedConnection);
     });
     m_orderText = QString::fromLatin1(orderModeInfo(1).orderText);
+    startListPrefetch();
 
     m_reminders.setHooks({
         [this](const Announcement &announcement) { announce(announcement); },
@@ -108,6 +109,18 @@ Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompte
 
 Frame::~Frame() = default;
 
+void Frame::startListPrefetch()
+{
+    // The statement create() will run for the stored order and view, read from the settings
+    // file as create() reads it.
+    Settings stored = defaultSettings(programFolder());
+    loadSettings(stored, iniPath(), m_clock.today());
+    const HideFlags flags = viewPreset(stored.fEasyMode ? ViewMode::Easy : ViewMode::Detail);
+    const char *order = orderModeInfo(normalizedOrderMode(stored.OrderBy)).orderText;
+    m_listPrefetch.start(m_store.databasePath(),
+                         TaskList::rowidStatementFor(buildTaskQueryText(flags, QString::fromLatin1(order))));
+}
+
 bool Frame::guarded(const std::function<void()> &step)
 {
     return runGuarded(m_prompter, step);
@@ -152,6 +165,9 @@ void Frame::create()
     m_store.activeRange().set(today, addDays(1, today));
     // On the very first start a new task file is no news.
     m_quietStart = firstStart && !QFile::exists(m_store.databasePath());
+    // The rows read ahead are taken before this connection opens the file, which it may
+    // write to; the list uses them only if the file is still as they were read.
+    std::optional<PrefetchedRowids> rowsAhead = m_listPrefetch.take();
     guarded([&] { m_store.openStore(); });
     m_quietStart = false;
     m_view.showFirstNotebookPage();
@@ -161,6 +177,8 @@ void Frame::create()
         guarded([&] {
             setOrderMode(m_settings.OrderBy);
             setView(m_settings.fEasyMode ? ViewMode::Easy : ViewMode::Detail);
+            if (rowsAhead)
+                m_store.tasksQ().offerRowids(*std::exchange(rowsAhead, std::nullopt));
             rebuildList();
         });
     }

@@ -5,6 +5,7 @@
 #include "clock/messagepad.h"
 #include "clock/reminderclock.h"
 #include "notebooks/notebookset.h"
+#include "store/rowidprefetch.h"
 #include "store/taskstore.h"
 #include "taskops/taskcommands.h"
 #include "tasklist/taskquery.h"
@@ -132,6 +133,7 @@ private:
     void setOrderMode(int mode);
     void setView(ViewMode view);
     void rebuildList();
+    void startListPrefetch();
     void timeCheck();
     void preparePad();
     void analyze(const QString &text, const std::function<AnalysisReport(TaskStore &)> &analysis);
@@ -155,6 +157,7 @@ private:
     Shell *m_shell = nullptr;
     Settings m_settings;
     TaskStore m_store;
+    RowidPrefetch m_listPrefetch; // the stored order and view's rows, read while the window is built
     TaskCommands m_taskCommands;
     ReminderClock m_reminders;
     Steps m_steps;

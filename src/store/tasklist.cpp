@@ -7,7 +7,10 @@
 #include "store/statement.h"
 #include "store/storeerror.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,10 +52,15 @@ void TaskList::setStatement(const QString &sql, const QVariantList &params)
     // a page at a time, so opening costs one pass over the index and nothing more.
     if (sql == m_sql && params == m_params)
         return;
-    m_rowidSql = RowIo::withColumns(sql, QStringLiteral("rowid")).toUtf8();
+    m_rowidSql = rowidStatementFor(sql);
     m_sql = sql;
     m_params = params;
     m_readStamp.reset();
+}
+
+QByteArray TaskList::rowidStatementFor(const QString &sql)
+{
+    return RowIo::withColumns(sql, QStringLiteral("rowid")).toUtf8();
 }
 
 void TaskList::open()
@@ -111,11 +119,14 @@ bool TaskList::rowsAreCurrent() const
 
 void TaskList::readRowids()
 {
+    std::optional<PrefetchedRowids> offer = std::exchange(m_offer, std::nullopt);
     // Nothing written since the last read: the statement would give the same rows, and the
     // cached contents are still right.
     if (rowsAreCurrent())
         return;
     sqlite3 *handle = sqliteHandleOf(m_db);
+    if (takeOffer(std::move(offer), handle))
+        return;
     const std::optional<ChangeStamp> stamp = changeStampOf(handle);
     SqliteRows rows(handle, m_rowidSql, m_params);
     m_rowids.clear(); // keeps its memory for the rows read next
@@ -131,6 +142,24 @@ void TaskList::readRowids()
     m_readStamp = failure.isEmpty() ? stamp : std::nullopt;
     if (!failure.isEmpty())
         emit readFailed(failure);
+}
+
+bool TaskList::takeOffer(std::optional<PrefetchedRowids> offer, sqlite3 *handle)
+{
+    // Outside a transaction everything this connection wrote has been committed, so a file
+    // that no connection has written since the offered rows were read holds them still.
+    if (!offer || offer->sql != m_rowidSql || !m_params.isEmpty() || !handle
+        || !sqlite3_get_autocommit(handle))
+        return false;
+    // The stamp first: a write after it shows as a change at the next refresh.
+    const std::optional<ChangeStamp> stamp = changeStampOf(handle);
+    if (!stamp || !offer->fileUnchanged())
+        return false;
+    m_rowids = std::move(offer->rowids);
+    m_cache.clear();
+    m_unreadable.clear();
+    m_readStamp = stamp;
+    return true;
 }
 
 void TaskList::requireOpen() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/rowidprefetch.h"
 #include "store/sqliterows.h"
 #include "store/taskrecord.h"
 
@@ -50,6 +51,12 @@ public:
     // parameters bound by position in order of appearance (dates or texts).
     void setStatement(const QString &sql, const QVariantList &params = {});
     const QString &statement() const { return m_sql; }
+    // The statement the list runs for setStatement(sql): its rowids, in its order.
+    static QByteArray rowidStatementFor(const QString &sql);
+    // Rowids read ahead on another connection. The next read of the rows takes them instead
+    // of running the statement, if they are of the same statement (one without parameters)
+    // and the file has not been written since; otherwise it drops them and reads the file.
+    void offerRowids(PrefetchedRowids rows) { m_offer = std::move(rows); }
 
     void open();  // runs the statement; the cursor goes to the first row
     void close(); // posts nothing: call post() first when editing
@@ -128,6 +135,7 @@ private:
     void fetchPageAround(int index) const;
     bool fetchRows(const std::vector<qint64> &rowids, QString *error) const;
     void readRowids();
+    bool takeOffer(std::optional<PrefetchedRowids> offer, sqlite3 *handle);
     bool rowsAreCurrent() const;
     void closeRows();
     void notifyAboutToReset();
@@ -147,6 +155,7 @@ private:
     State m_state = State::Inactive;
     std::vector<qint64> m_rowids;
     std::optional<ChangeStamp> m_readStamp; // the file as the rows were read
+    std::optional<PrefetchedRowids> m_offer;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
