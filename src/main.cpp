@@ -1,6 +1,7 @@
 #include "app/instancelock.h"
 #include "app/programfolder.h"
 #include "platform/clock.h"
+#include "platform/fontwarmup.h"
 #include "platform/platform.h"
 #include "platform/terminationsignals.h"
 #include "ui/appstyle.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char *argv[])
 {
+    FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VexilorPro"));
     QApplication::setApplicationDisplayName(QStringLiteral("VexilorPro"));
@@ -47,6 +49,7 @@ int main(int argc, char *argv[])
     WheelToKeys wheel;
     app.installEventFilter(&wheel);
 
+    fonts.wait(); // the window's first text would load the configuration a second time
     SystemClock clock;
     Platform platform = makePlatform();
     MainWindow window(programFolder, clock, platform);
