@@ -1,16 +1,23 @@
 #include "platform/fontwarmup.h"
 
-#include <QLibrary>
+#include <QtGlobal>
+
+#if defined(Q_OS_UNIX)
+#include <dlfcn.h>
+#endif
 
 FontWarmUp::FontWarmUp()
-    : m_thread([] {
-          // The library Qt's font database already uses; loading the configuration is
-          // idempotent and thread-safe, so Qt's own call later returns at once.
-          using Init = int (*)();
-          if (const auto init = reinterpret_cast<Init>(QLibrary::resolve(QStringLiteral("fontconfig"), 1, "FcInit")))
-              init();
-      })
 {
+#if defined(Q_OS_UNIX)
+    // The thread calls nothing of Qt: the first thread that does becomes Qt's main thread.
+    m_thread = std::thread([] {
+        // fontconfig is loaded already, with Qt's font database that uses it. Loading the
+        // configuration is idempotent and thread-safe, so Qt's own call later returns at once.
+        using Init = int (*)();
+        if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+            init();
+    });
+#endif
 }
 
 FontWarmUp::~FontWarmUp()
