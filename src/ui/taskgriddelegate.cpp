@@ -162,6 +162,11 @@ TaskGridRowIndicator::TaskGridRowIndicator(QWidget *parent) : QHeaderView(Qt::Ve
     setSectionResizeMode(QHeaderView::Fixed);
 }
 
+QSize TaskGridRowIndicator::sectionSizeFromContents(int) const
+{
+    return {minimumWidth(), defaultSectionSize()};
+}
+
 void TaskGridRowIndicator::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     painter->save();

@@ -69,6 +69,10 @@ public:
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    // A section shows no text: it is as wide as the column and one row high. (Measured the
+    // default way, the size hint would lay out the numbers of the first and last hundred
+    // rows at every reset of the list.)
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 };
 
 // Sets a table view up as the task grid over model: the delegate (returned, owned by the
