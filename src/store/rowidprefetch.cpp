@@ -20,17 +20,6 @@ bool isWalFile(const QString &path)
            && std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
 }
 
-std::optional<qint64> dataVersionOf(sqlite3 *db)
-{
-    sqlite3_stmt *stmt = nullptr;
-    std::optional<qint64> version;
-    if (sqlite3_prepare_v2(db, "pragma data_version", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        version = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return version;
-}
-
 std::optional<PrefetchedRowids> readRowids(const QString &path, const QByteArray &sql)
 {
     PrefetchedRowids result;

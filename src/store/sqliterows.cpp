@@ -117,20 +117,25 @@ void SqliteRows::fail() const
     throw StoreError(QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
-std::optional<ChangeStamp> changeStampOf(sqlite3 *db)
+std::optional<qint64> dataVersionOf(sqlite3 *db)
 {
     if (!db)
         return std::nullopt;
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "pragma data_version", -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return std::nullopt;
-    }
-    std::optional<ChangeStamp> stamp;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        stamp = ChangeStamp{sqlite3_total_changes64(db) - bookkeepingOf(db), sqlite3_column_int64(stmt, 0)};
+    std::optional<qint64> version;
+    if (sqlite3_prepare_v2(db, "pragma data_version", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
-    return stamp;
+    return version;
+}
+
+std::optional<ChangeStamp> changeStampOf(sqlite3 *db)
+{
+    const std::optional<qint64> version = dataVersionOf(db);
+    if (!version)
+        return std::nullopt;
+    return ChangeStamp{sqlite3_total_changes64(db) - bookkeepingOf(db), *version};
 }
 
 void runBookkeeping(const QSqlDatabase &db, const QString &sql)

@@ -51,6 +51,9 @@ struct ChangeStamp
 
 // The connection's stamp now; nothing when it cannot be read.
 std::optional<ChangeStamp> changeStampOf(sqlite3 *db);
+// SQLite's data version of the connection: it moves on when another connection commits.
+// Nothing when it cannot be read.
+std::optional<qint64> dataVersionOf(sqlite3 *db);
 
 // Runs a statement that writes only the connection's own bookkeeping (temporary tables no
 // list shows), and leaves its changes out of the connection's stamp. Throws StoreError.
