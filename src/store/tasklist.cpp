@@ -125,17 +125,18 @@ void TaskList::readRowids()
     if (rowsAreCurrent())
         return;
     sqlite3 *handle = sqliteHandleOf(m_db);
-    if (takeOffer(std::move(offer), handle))
-        return;
+    // The stamp before the rows: a write after it shows as a change at the next refresh.
     const std::optional<ChangeStamp> stamp = changeStampOf(handle);
-    SqliteRows rows(handle, m_rowidSql, m_params);
-    m_rowids.clear(); // keeps its memory for the rows read next
     QString failure;
-    try {
-        while (rows.next())
-            m_rowids.push_back(rows.int64(0));
-    } catch (const StoreError &e) {
-        failure = e.message(); // a damaged page: the rows read until then are the list
+    if (!takeOffer(std::move(offer), handle, stamp)) {
+        SqliteRows rows(handle, m_rowidSql, m_params);
+        m_rowids.clear(); // keeps its memory for the rows read next
+        try {
+            while (rows.next())
+                m_rowids.push_back(rows.int64(0));
+        } catch (const StoreError &e) {
+            failure = e.message(); // a damaged page: the rows read until then are the list
+        }
     }
     m_cache.clear();
     m_unreadable.clear();
@@ -144,21 +145,15 @@ void TaskList::readRowids()
         emit readFailed(failure);
 }
 
-bool TaskList::takeOffer(std::optional<PrefetchedRowids> offer, sqlite3 *handle)
+bool TaskList::takeOffer(std::optional<PrefetchedRowids> offer, sqlite3 *handle,
+                         const std::optional<ChangeStamp> &stamp)
 {
     // Outside a transaction everything this connection wrote has been committed, so a file
     // that no connection has written since the offered rows were read holds them still.
-    if (!offer || offer->sql != m_rowidSql || !m_params.isEmpty() || !handle
-        || !sqlite3_get_autocommit(handle))
-        return false;
-    // The stamp first: a write after it shows as a change at the next refresh.
-    const std::optional<ChangeStamp> stamp = changeStampOf(handle);
-    if (!stamp || !offer->fileUnchanged())
+    if (!offer || !stamp || offer->sql != m_rowidSql || !m_params.isEmpty() || !handle
+        || !sqlite3_get_autocommit(handle) || !offer->fileUnchanged())
         return false;
     m_rowids = std::move(offer->rowids);
-    m_cache.clear();
-    m_unreadable.clear();
-    m_readStamp = stamp;
     return true;
 }
 

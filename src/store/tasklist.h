@@ -135,7 +135,9 @@ private:
     void fetchPageAround(int index) const;
     bool fetchRows(const std::vector<qint64> &rowids, QString *error) const;
     void readRowids();
-    bool takeOffer(std::optional<PrefetchedRowids> offer, sqlite3 *handle);
+    // Puts the offered rows in place of a read, if they are what the read would give.
+    bool takeOffer(std::optional<PrefetchedRowids> offer, sqlite3 *handle,
+                   const std::optional<ChangeStamp> &stamp);
     bool rowsAreCurrent() const;
     void closeRows();
     void notifyAboutToReset();
