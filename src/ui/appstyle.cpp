@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <functional>
+#include <iterator>
 
 using namespace PictureKit;
 
@@ -28,38 +28,37 @@ void chevrons(Canvas &c, bool right, int count)
     bold(c, path, kBlue, 1.6);
 }
 
+// The standard pictures the style draws itself, each with its drawing.
+struct DrawnPicture
+{
+    QStyle::StandardPixmap picture;
+    Draw draw;
+};
+
+constexpr DrawnPicture kDrawn[] = {
+    {QStyle::SP_ToolBarHorizontalExtensionButton, [](Canvas &c) { chevrons(c, true, 2); }},
+    {QStyle::SP_ToolBarVerticalExtensionButton,
+     [](Canvas &c) {
+         c.p.translate(16, 0); // pointing down
+         c.p.rotate(90);
+         chevrons(c, true, 2);
+     }},
+    {QStyle::SP_ArrowLeft, [](Canvas &c) { chevrons(c, false, 1); }},
+    {QStyle::SP_ArrowRight, [](Canvas &c) { chevrons(c, true, 1); }},
+};
+
 } // namespace
 
 QIcon AppStyle::standardIcon(StandardPixmap picture, const QStyleOption *option, const QWidget *widget) const
 {
-    int slot = -1;
-    std::function<void(Canvas &)> draw;
-    switch (picture) {
-    case SP_ToolBarHorizontalExtensionButton:
-        slot = 0;
-        draw = [](Canvas &c) { chevrons(c, true, 2); };
-        break;
-    case SP_ToolBarVerticalExtensionButton:
-        slot = 1;
-        draw = [](Canvas &c) {
-            c.p.translate(16, 0); // pointing down
-            c.p.rotate(90);
-            chevrons(c, true, 2);
-        };
-        break;
-    case SP_ArrowLeft:
-        slot = 2;
-        draw = [](Canvas &c) { chevrons(c, false, 1); };
-        break;
-    case SP_ArrowRight:
-        slot = 3;
-        draw = [](Canvas &c) { chevrons(c, true, 1); };
-        break;
-    default:
-        return QProxyStyle::standardIcon(picture, option, widget);
+    static_assert(std::tuple_size_v<decltype(m_icons)> == std::size(kDrawn));
+    for (size_t i = 0; i < std::size(kDrawn); ++i) {
+        if (kDrawn[i].picture != picture)
+            continue;
+        QIcon &icon = m_icons[i];
+        if (icon.isNull())
+            icon = drawnIcon(kDrawn[i].draw);
+        return icon;
     }
-    QIcon &icon = m_icons[size_t(slot)];
-    if (icon.isNull())
-        icon = drawnIcon(std::move(draw));
-    return icon;
+    return QProxyStyle::standardIcon(picture, option, widget);
 }

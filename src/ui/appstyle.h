@@ -19,6 +19,7 @@ public:
                        const QWidget *widget = nullptr) const override;
 
 private:
-    // Made at the first request, kept as long as the style (the application) is.
+    // Made at the first request, kept as long as the style (the application) is; one for each
+    // picture the style draws, in the order of its table.
     mutable std::array<QIcon, 4> m_icons;
 };
