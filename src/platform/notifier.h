@@ -4,8 +4,31 @@
 #include <QObject>
 #include <QString>
 
-// The program's icon in the desktop's notification area, with its balloon notifications.
-// Where the desktop has no notification area, isAvailable() is false and nothing shows.
+// What the user can do with a reminder from its notification.
+enum class NotificationAction
+{
+    Open,   // raise the main window on the task
+    Snooze, // re-arm the task for now + 10 minutes
+    Done,   // terminate the task
+};
+
+// One notification: a reminder (about a task, urgency normal, with the actions above) or a
+// chime (urgency low, no task, no actions).
+struct Notification
+{
+    QString title;
+    QString body;
+    bool low = false;   // urgency "low" (chimes) instead of "normal" (reminders)
+    qint64 taskId = 0;  // the task a reminder is about (its rowid); 0: no actions
+    int milliseconds = 10000; // how long a balloon stays
+};
+
+// The program's icon in the desktop's notification area, and its notifications.
+//
+// notify() shows a notification the best way the desktop offers: the desktop's notification
+// service (org.freedesktop.Notifications), else a balloon at the tray icon, else a small
+// window of the program that stays on top until dismissed. Where the user picks one of a
+// reminder's actions, actionInvoked() says which, for which task.
 class Notifier : public QObject
 {
     Q_OBJECT
@@ -13,14 +36,20 @@ class Notifier : public QObject
 public:
     using QObject::QObject;
 
+    // Whether the desktop has a notification area for the icon.
     virtual bool isAvailable() const = 0;
     // Shows the icon (when available) with its tooltip.
     virtual void showIcon(const QIcon &icon, const QString &toolTip) = 0;
     virtual bool isIconVisible() const = 0;
-    // title and text as given (the caller cuts them to what the balloon shows).
+    // A balloon at the icon: title and text as given (the caller cuts them to what the
+    // balloon shows).
     virtual void showBalloon(const QString &title, const QString &text, int milliseconds) = 0;
+    // A notification through whatever the desktop offers (see above).
+    virtual void notify(const Notification &notification) = 0;
 
 signals:
     // The icon was clicked (the plain click that restores or hides the main window).
     void clicked();
+    // The user chose an action of the reminder about taskId.
+    void actionInvoked(qint64 taskId, NotificationAction action);
 };

@@ -75,12 +75,20 @@ public:
     {
         balloons.append({title, text, milliseconds});
     }
+    // Every notification is recorded, whatever the desktop would have shown it with.
+    void notify(const Notification &notification) override
+    {
+        notifications.append(notification);
+        balloons.append({notification.title, notification.body, notification.milliseconds});
+    }
     void click() { emit clicked(); }
+    void invoke(qint64 taskId, NotificationAction action) { emit actionInvoked(taskId, action); }
 
     bool available = true;
     bool iconShown = false;
     QString iconToolTip;
     QList<Balloon> balloons;
+    QList<Notification> notifications;
 };
 
 class RecordingShell final : public Shell

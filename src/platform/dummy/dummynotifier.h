@@ -2,7 +2,7 @@
 
 #include "platform/notifier.h"
 
-// A desktop without a notification area: no icon shows and no balloon appears.
+// A desktop without a notification area or service: no icon shows and nothing appears.
 class DummyNotifier final : public Notifier
 {
 public:
@@ -12,4 +12,5 @@ public:
     void showIcon(const QIcon &, const QString &) override {}
     bool isIconVisible() const override { return false; }
     void showBalloon(const QString &, const QString &, int) override {}
+    void notify(const Notification &) override {}
 };

@@ -36,3 +36,9 @@ void QtNotifier::showBalloon(const QString &title, const QString &text, int mill
 {
     m_tray->showMessage(title, text, QSystemTrayIcon::Information, milliseconds);
 }
+
+void QtNotifier::notify(const Notification &notification)
+{
+    if (isAvailable())
+        showBalloon(notification.title, notification.body, notification.milliseconds);
+}

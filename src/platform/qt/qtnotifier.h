@@ -16,6 +16,7 @@ public:
     void showIcon(const QIcon &icon, const QString &toolTip) override;
     bool isIconVisible() const override;
     void showBalloon(const QString &title, const QString &text, int milliseconds) override;
+    void notify(const Notification &notification) override;
 
 private:
     QSystemTrayIcon *m_tray;
