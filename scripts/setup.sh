@@ -16,6 +16,10 @@ PACKAGES=(
   # GlobalShortcuts portal on it; the program talks to the portal through Qt's D-Bus module,
   # which qt6-base-dev brings.
   dbus
+  # The notifications test runs a real notification server, dunst, on its own Xvfb and
+  # private bus, and reads back what it showed with dunstctl, which calls dbus-send and, for
+  # the history, busctl (systemd).
+  dunst dbus-bin systemd
   # Sounds: QSoundEffect of Qt Multimedia; it reaches the desktop's sound server through
   # libpulse0, which libqt6multimedia6 brings along.
   qt6-multimedia-dev

@@ -6,6 +6,7 @@
 #ifdef VEX_PLATFORM_PORTAL
 #include "notebooks/hotkeytext.h"
 #include "platform/portal/portalhotkeybackend.h"
+#include "privatebus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -31,56 +32,6 @@ const QString OtherName = QStringLiteral("vex-other");
 constexpr QKeyCombination CtrlAltW = Qt::CTRL | Qt::ALT | Qt::Key_W;
 constexpr QKeyCombination F9 = QKeyCombination(Qt::Key_F9);
 constexpr QKeyCombination ShiftNum5 = QKeyCombination(Qt::ShiftModifier | Qt::KeypadModifier, Qt::Key_5);
-
-// A bus of the test's own. Its configuration offers no service to start on demand, so no
-// real portal of the machine can answer in place of the fake one.
-class PrivateBus
-{
-public:
-    ~PrivateBus()
-    {
-        daemon.terminate();
-        daemon.waitForFinished(5000);
-    }
-
-    bool start(QString *error)
-    {
-        const QString config = dir.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
-            *error = QStringLiteral("no folder for the bus");
-            return false;
-        }
-        file.write(QStringLiteral("<busconfig>\n"
-                                  "  <type>session</type>\n"
-                                  "  <listen>unix:dir=%1</listen>\n"
-                                  "  <auth>EXTERNAL</auth>\n"
-                                  "  <policy context=\"default\">\n"
-                                  "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                                  "    <allow eavesdrop=\"true\"/>\n"
-                                  "    <allow own=\"*\"/>\n"
-                                  "  </policy>\n"
-                                  "</busconfig>\n")
-                       .arg(dir.path())
-                       .toUtf8());
-        file.close();
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"),
-                      QStringLiteral("--nofork"), QStringLiteral("--nopidfile")});
-        while (!daemon.canReadLine() && daemon.waitForReadyRead(10000)) {
-        }
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-        if (address.isEmpty()) {
-            *error = QStringLiteral("dbus-daemon did not start: ") + daemon.readAllStandardError();
-            return false;
-        }
-        return true;
-    }
-
-    QTemporaryDir dir;
-    QProcess daemon;
-    QString address;
-};
 
 // The desktop's GlobalShortcuts portal as its public interface describes it: CreateSession
 // and BindShortcuts answer with a Request path and then its Response, Close ends a session.
