@@ -26,9 +26,12 @@ struct Notification
 // The program's icon in the desktop's notification area, and its notifications.
 //
 // notify() shows a notification the best way the desktop offers: the desktop's notification
-// service (org.freedesktop.Notifications), else a balloon at the tray icon, else a small
-// window of the program that stays on top until dismissed. Where the user picks one of a
-// reminder's actions, actionInvoked() says which, for which task.
+// service (org.freedesktop.Notifications), else a balloon at the tray icon, else, for a
+// reminder, a small window of the program that stays on top until dismissed (a chime then
+// shows nothing). A notification the service fails to take goes the next way. Where the user
+// picks one of a reminder's actions, actionInvoked() says which, for which task; balloons have
+// no actions. On the service, a reminder stays until answered or dismissed, a chime for its
+// milliseconds.
 class Notifier : public QObject
 {
     Q_OBJECT

@@ -86,6 +86,7 @@ void ReminderWindow::add(qint64 taskId, const QString &title, const QString &bod
 
     // Above the stretch that keeps the rows at the top.
     m_rows->insertWidget(m_rows->count() - 1, item);
+    item->show(); // at once, not at the layout's next turn: the window is sized to it below
     m_items.insert(taskId, item);
     fitToContent();
     show();
