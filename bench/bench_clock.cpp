@@ -56,13 +56,30 @@ bool openStore(TaskStore &store, int dataSet, benchmark::State &state)
     return true;
 }
 
-QString quietStatementLiteral()
+// The check's statement with its values written in: the range [from, to].
+QString statementLiteral(const QDateTime &from, const QDateTime &to)
 {
     QString sql = ReminderClock::dueStatement();
-    const QString day = QLatin1Char('\'') + BenchLastDay.toString(Qt::ISODate) + QLatin1Char('\'');
-    const QString minute = QStringLiteral("'03:17'");
-    return sql.replace(QLatin1String(":d1"), day).replace(QLatin1String(":d3"), day)
-              .replace(QLatin1String(":d2"), minute).replace(QLatin1String(":d4"), minute);
+    const auto quoted = [](const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); };
+    const QString d1 = quoted(from.date().toString(Qt::ISODate));
+    const QString d2 = quoted(to.date().toString(Qt::ISODate));
+    const QString t1 = quoted(from.time().toString(QStringLiteral("hh:mm")));
+    const QString t2 = quoted(to.time().toString(QStringLiteral("hh:mm")));
+    return sql.replace(QLatin1String(":d1"), d1).replace(QLatin1String(":d3"), d1)
+              .replace(QLatin1String(":d2"), d2).replace(QLatin1String(":d4"), d2)
+              .replace(QLatin1String(":t1"), t1).replace(QLatin1String(":t3"), t1)
+              .replace(QLatin1String(":t2"), t2).replace(QLatin1String(":t4"), t2);
+}
+
+QString quietStatementLiteral()
+{
+    return statementLiteral(QuietMinute, QuietMinute);
+}
+
+// The seven days before the quiet minute: the longest gap the missed report covers.
+QDateTime weekBefore()
+{
+    return QuietMinute.addDays(-ReminderClock::kMissedDays);
 }
 
 // One tick of the clock (the chimes, then the reminder check) at a minute with nothing due,
@@ -103,7 +120,9 @@ void BM_TickTenDue(benchmark::State &state)
     store.tasksQ().refresh();
     ReminderClock reminders(store, clock);
     int announced = 0;
-    reminders.setHooks({[&announced](const Announcement &) { ++announced; }, {}, {}, {}});
+    ReminderClock::Hooks hooks;
+    hooks.announce = [&announced](const Announcement &) { ++announced; };
+    reminders.setHooks(hooks);
     for (auto _ : state) {
         reminders.chimes();
         benchmark::DoNotOptimize(reminders.taskCheck());
@@ -144,5 +163,55 @@ void BM_DueStatementBare(benchmark::State &state)
     sqlite->close(db);
 }
 BENCHMARK(BM_DueStatementBare)->ArgName("dataSet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The missed-while-away report after a seven-day gap: the armed tasks of the week, read as
+// the report reads them (every column of each row), on the twenty years.
+void BM_MissedWeek(benchmark::State &state)
+{
+    MinuteClock clock;
+    TaskStore store(clock);
+    if (!openStore(store, 0, state))
+        return;
+    ReminderClock reminders(store, clock);
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = reminders.armedBetween(weekBefore(), QuietMinute.addSecs(-60)).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_MissedWeek)->Unit(benchmark::kMicrosecond);
+
+// The same statement, prepared and stepped by SQLite alone, every column of each row read.
+void BM_MissedWeekBare(benchmark::State &state)
+{
+    const Sqlite *sqlite = Sqlite::get();
+    if (!sqlite) {
+        state.SkipWithError("libsqlite3.so.0 not found");
+        return;
+    }
+    void *db = nullptr;
+    const QByteArray path = (folderOf(0) + QStringLiteral("Data/vexilor.db")).toLocal8Bit();
+    if (sqlite->open(path.constData(), &db, SqliteOpenReadOnly, nullptr) != 0) {
+        state.SkipWithError("cannot open the data set");
+        return;
+    }
+    const QByteArray sql = statementLiteral(weekBefore(), QuietMinute.addSecs(-60)).toUtf8();
+    int rows = 0;
+    for (auto _ : state) {
+        void *statement = nullptr;
+        sqlite->prepare(db, sql.constData(), -1, &statement, nullptr);
+        rows = 0;
+        while (sqlite->step(statement) == SqliteRow) {
+            for (int column = 0; column < 16; ++column)
+                benchmark::DoNotOptimize(sqlite->columnText(statement, column));
+            ++rows;
+        }
+        sqlite->finalize(statement);
+    }
+    state.counters["rows"] = rows;
+    sqlite->close(db);
+}
+BENCHMARK(BM_MissedWeekBare)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -11,6 +11,7 @@ struct Sqlite
     using Finalize = int (*)(void *);
     using Close = int (*)(void *);
     using Highwater = long long (*)(int);
+    using ColumnText = const unsigned char *(*)(void *, int);
 
     Open open = nullptr;
     Prepare prepare = nullptr;
@@ -18,6 +19,7 @@ struct Sqlite
     Finalize finalize = nullptr;
     Close close = nullptr;
     Highwater highwater = nullptr;
+    ColumnText columnText = nullptr;
 
     static const Sqlite *get()
     {
@@ -32,6 +34,7 @@ struct Sqlite
             s.finalize = reinterpret_cast<Finalize>(dlsym(handle, "sqlite3_finalize"));
             s.close = reinterpret_cast<Close>(dlsym(handle, "sqlite3_close"));
             s.highwater = reinterpret_cast<Highwater>(dlsym(handle, "sqlite3_memory_highwater"));
+            s.columnText = reinterpret_cast<ColumnText>(dlsym(handle, "sqlite3_column_text"));
             return s;
         }();
         return lib.open && lib.prepare && lib.step && lib.finalize && lib.close ? &lib : nullptr;

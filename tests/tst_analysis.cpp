@@ -395,6 +395,26 @@ private slots:
         QCOMPARE(r.date2, QDate(2026, 3, 13));
     }
 
+    // The day's first run repeated over the same day (a kill before it was recorded, the
+    // clock set back and forward): each reminder is made once, the contacts' at whatever
+    // minute the second run comes.
+    void repeatedRunMakesEachReminderOnce()
+    {
+        AnalysisFixture f;
+        const QDate day(2026, 3, 12);
+        f.clock.set(day, QTime(9, 17, 40));
+        addContact(f.contacts, QStringLiteral("Anna"), QStringLiteral("15.03.60"));
+        addEvent(f.calendar, Once, QStringLiteral("12.03.26"), QStringLiteral("10:30"), QStringLiteral("Dentist"));
+        QCOMPARE(f.runContacts(day).reminders, 1);
+        QCOMPARE(f.runCalendar(day).reminders, 1);
+        f.clock.set(day, QTime(9, 19, 0));
+        QCOMPARE(f.runContacts(day).reminders, 0);
+        QCOMPARE(f.runCalendar(day).reminders, 0);
+        QCOMPARE(f.texts(), (QStringList{"[ 15.03.60 - BirthDay ] Anna", "[ 12.03.26 :: 10:30 ] Dentist"}));
+        // Another day gets its own.
+        QCOMPARE(f.runContacts(day.addDays(1)).reminders, 1);
+    }
+
     void contactKindWords_data()
     {
         QTest::addColumn<int>("language");

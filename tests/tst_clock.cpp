@@ -94,12 +94,12 @@ class TestClock : public QObject
 
 private slots:
     // Announced in the first tick of its minute and never again that minute; a minute that
-    // passed unseen stays armed and is not announced later.
+    // passed before the program started stays armed and is not announced later.
     void reminderIsAnnouncedOnceInItsMinute()
     {
         ClockFixture c(QTime(14, 29, 50));
         const qint64 due = c.add(kToday, QStringLiteral("14:30"), kToday, QStringLiteral("18:00"), QStringLiteral("Call Anna"));
-        const qint64 missed = c.add(kToday, QStringLiteral("14:29"), kToday, QStringLiteral("18:00"), QStringLiteral("Missed"));
+        const qint64 missed = c.add(kToday, QStringLiteral("14:28"), kToday, QStringLiteral("18:00"), QStringLiteral("Missed"));
         c.tickAt(kToday, QTime(14, 30, 1));
         c.tickAt(kToday, QTime(14, 30, 3));
         c.tickAt(kToday, QTime(14, 31, 1));
@@ -168,22 +168,38 @@ private slots:
         QCOMPARE(c.column(out, "REMINDFLAG"), QStringLiteral("!"));
     }
 
-    // A pending edit is saved before the check writes rows, and the row goes back into edit.
+    // The check writes only its flags: a row in edit, due or not, stays in edit with what
+    // the user typed, and takes the new flag into its buffer, so saving it later writes
+    // neither the old flag nor the old text.
+    void editingSurvivesTheCheck_data()
+    {
+        QTest::addColumn<bool>("editTheDueRow");
+        QTest::newRow("another row in edit") << false;
+        QTest::newRow("the due row in edit") << true;
+    }
     void editingSurvivesTheCheck()
     {
+        QFETCH(bool, editTheDueRow);
         ClockFixture c(QTime(9, 59, 0));
-        c.add(kToday, QStringLiteral("10:00"), kToday, QStringLiteral("11:00"), QStringLiteral("Due"));
-        const qint64 editedRow = c.add(kToday, QStringLiteral("12:00"), kToday, QStringLiteral("12:00"),
-                                       QStringLiteral("Being edited"));
+        const qint64 due = c.add(kToday, QStringLiteral("10:00"), kToday, QStringLiteral("11:00"), QStringLiteral("Due"));
+        const qint64 other = c.add(kToday, QStringLiteral("12:00"), kToday, QStringLiteral("12:00"),
+                                   QStringLiteral("Being edited"));
+        const qint64 editedRow = editTheDueRow ? due : other;
         TaskList &list = c.frame->store().tasksQ();
         QVERIFY(list.gotoBookmark(editedRow));
         list.edit();
-        list.setText(TaskField::Comment, QStringLiteral("typed"));
+        list.setText(TaskField::Task, QStringLiteral("plus typed words"));
         c.tickAt(kToday, QTime(10, 0, 1));
         QCOMPARE(c.balloonsWithText(QStringLiteral("Due")).size(), 1);
         QVERIFY(list.isEditing());
         QCOMPARE(list.bookmark(), editedRow);
-        QCOMPARE(c.column(editedRow, "COMMENT"), QStringLiteral("typed"));
+        QCOMPARE(list.text(TaskField::Task), QStringLiteral("plus typed words"));
+        QCOMPARE(c.column(due, "REMINDFLAG"), QStringLiteral("!"));
+        c.tickAt(kToday, QTime(10, 1, 1));
+        list.post(); // saved at another minute: the due row's fired reminder stays fired
+        QCOMPARE(c.column(editedRow, "TASK"), QStringLiteral("plus typed words"));
+        QCOMPARE(c.column(due, "REMINDFLAG"), QStringLiteral("!"));
+        QCOMPARE(c.balloonsWithText(QStringLiteral("Due")).size(), 1);
     }
 
     void chimes_data()
@@ -222,17 +238,25 @@ private slots:
         QCOMPARE(c.sound.played, QStringList{c.soundPath(qPrintable(sound))});
     }
 
-    // Without a notification area the pad line and the sound still happen; a device error
-    // is shown once in a run.
-    void noTrayAndABrokenDevice()
+    // Every reminder goes to the notifier (which picks what the desktop offers) as well as to
+    // the pad; chimes are low-urgency notifications without a task. A device error is shown
+    // once in a run.
+    void notificationsAndABrokenDevice()
     {
         ClockFixture c(QTime(11, 59));
-        c.notifier.available = false;
         c.sound.failure = 263;
-        c.add(kToday, QStringLiteral("12:00"), kToday, QStringLiteral("13:00"), QStringLiteral("Lunch"));
+        const qint64 lunch = c.add(kToday, QStringLiteral("12:00"), kToday, QStringLiteral("13:00"), QStringLiteral("Lunch"));
         c.tickAt(kToday, QTime(12, 0, 1));
         c.tickAt(kToday, QTime(12, 15, 1));
-        QVERIFY(c.notifier.balloons.isEmpty());
+        QCOMPARE(c.notifier.notifications.size(), 3);
+        const Notification &reminder = c.notifier.notifications[1];
+        QCOMPARE(reminder.body, QStringLiteral("Lunch"));
+        QCOMPARE(reminder.taskId, lunch);
+        QVERIFY(!reminder.low);
+        for (int chime : {0, 2}) {
+            QVERIFY(c.notifier.notifications[chime].low);
+            QCOMPARE(c.notifier.notifications[chime].taskId, 0);
+        }
         QCOMPARE(c.frame->pad().lines().first(), QStringLiteral("[12:00 11.03.26] Start todo Lunch"));
         QCOMPARE(c.f.prompter.errors, QStringList{"ErrorCode: 263\ndevice failure"});
     }

@@ -539,9 +539,9 @@ private slots:
         QCOMPARE(list.count(), before + 3);
     }
 
-    // While a box is open the clock waits: a reminder due then is announced by the first
-    // tick after the box closed (within its minute), not by a tick under the box.
-    void clockWaitsWhileABoxIsOpen()
+    // The clock ticks while a box is open: a reminder due then is announced under it, and
+    // the box stays the one open.
+    void clockTicksWhileABoxIsOpen()
     {
         WindowFixture f;
         QVERIFY(f.show());
@@ -569,12 +569,13 @@ private slots:
             QSignalSpy ticks(clock, &QTimer::timeout);
             QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 10000); // a tick came under the box
             underTheBox = announced();
+            QCOMPARE(QApplication::activeModalWidget(), &modal);
             modal.close();
         });
         box.exec();
         QVERIFY(waiting.seen);
-        QCOMPARE(underTheBox, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(announced(), 1, 3000);
+        QCOMPARE(underTheBox, 1);
+        QCOMPARE(announced(), 1);
     }
 
     // F5 clones the current task; Store Task writes into Tasks/ whatever folder the dialog

@@ -17,6 +17,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -622,6 +624,7 @@ void TestNotifications::realServerDunst()
             QFAIL(message.constData());
         }
     }
+    QElapsedTimer dbg; dbg.start();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString config = dir.filePath(QStringLiteral("dunstrc"));
@@ -656,6 +659,7 @@ void TestNotifications::realServerDunst()
         stop(dunst);
         stop(xvfb);
     });
+        qInfo() << "DBG" << dbg.elapsed() << 1;
     QString error;
     QVERIFY2(dunstBus.start(&error), qPrintable(error));
 
@@ -670,6 +674,7 @@ void TestNotifications::realServerDunst()
     const QString display = u':' + QString::fromLatin1(xvfb.readLine()).trimmed();
     QVERIFY2(display.size() > 1, "Xvfb did not start");
 
+        qInfo() << "DBG" << dbg.elapsed() << 2;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), dunstBus.address);
@@ -698,10 +703,12 @@ void TestNotifications::realServerDunst()
         control.setProcessEnvironment(environment);
         control.start(QStringLiteral("dunstctl"), arguments);
         if (!control.waitForFinished(10000) || control.exitCode() != 0)
+            qInfo() << "DBG dunstctl" << arguments << control.exitCode() << control.readAllStandardError();
             return QByteArray("dunstctl failed: ") + control.readAllStandardError();
         return control.readAllStandardOutput().trimmed();
     };
 
+        qInfo() << "DBG" << dbg.elapsed() << 3;
     notifier = std::make_unique<QtNotifier>(client, [] { return false; });
     QTRY_COMPARE_WITH_TIMEOUT(service()->state(), DesktopNotifications::State::Present, 10000);
     QVERIFY(service()->capabilities().contains(QStringLiteral("actions")));
@@ -713,6 +720,7 @@ void TestNotifications::realServerDunst()
     notifier->notify(longChime);
     QTRY_COMPARE_WITH_TIMEOUT(dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}),
                               QByteArray("2"), 20000);
+        qInfo() << "DBG" << dbg.elapsed() << 4;
     QCOMPARE(dunstctl({QStringLiteral("close-all")}), QByteArray());
     const QByteArray history = dunstctl({QStringLiteral("history")});
     const QJsonArray shown =
@@ -737,6 +745,7 @@ void TestNotifications::realServerDunst()
              QStringLiteral("low|VexilorPro|14:00|Another hour &lt;gone&gt;"));
 
     // Each action, invoked through dunst's own command on the reminder it shows.
+        qInfo() << "DBG" << dbg.elapsed() << 5;
     QSignalSpy actions(notifier.get(), &Notifier::actionInvoked);
     const QList<std::pair<QString, NotificationAction>> answers{
         {QStringLiteral("open"), NotificationAction::Open},
@@ -748,10 +757,13 @@ void TestNotifications::realServerDunst()
         notifier->notify(reminder(taskId, QStringLiteral("Answer ") + key));
         QTRY_COMPARE_WITH_TIMEOUT(dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}),
                                   QByteArray("1"), 20000);
+        qInfo() << "DBG" << dbg.elapsed() << 6;
         QCOMPARE(dunstctl({QStringLiteral("action"), QStringLiteral("0")}), QByteArray());
+        qInfo() << "DBG" << dbg.elapsed() << 7;
         QTRY_COMPARE_WITH_TIMEOUT(actions.size(), 1, 20000);
         QCOMPARE(actions.at(0).at(0).toLongLong(), taskId);
         QCOMPARE(actions.at(0).at(1).value<NotificationAction>(), action);
+        qInfo() << "DBG" << dbg.elapsed() << 8;
         actions.clear();
         // The program closes the notification it has the answer to.
         QTRY_COMPARE_WITH_TIMEOUT(dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}),

@@ -564,7 +564,9 @@ private slots:
         QCOMPARE(record(none).time2, QString());
     }
 
-    void shiftAtTheMomentKeepsTheFinalTime()
+    // The start moves to now, past the finish: the finish moves with it, keeping the
+    // duration the task had (8 days 10 hours).
+    void shiftAtTheMomentMovesAFinishItPasses()
     {
         CommandFixture f;
         f.addRow(QStringLiteral("insert into tasks (DATE, TIME, DATE2, TIME2, TASK) values ('2026-03-01', '08:00', '2026-03-09', '18:00', 'r')"));
@@ -572,8 +574,8 @@ private slots:
         const TaskRecord row = f.store->selectRows(QStringLiteral("select * from tasks"))[0].record;
         QCOMPARE(row.time, QStringLiteral("14:30"));
         QCOMPARE(row.date, QDate(2026, 3, 11));
-        QCOMPARE(row.time2, QStringLiteral("18:00"));
-        QCOMPARE(row.date2, QDate(2026, 3, 9));
+        QCOMPARE(row.time2, QStringLiteral("00:30"));
+        QCOMPARE(row.date2, QDate(2026, 3, 20));
     }
 
     void timeMenuHasTwelveEntriesAnHour()

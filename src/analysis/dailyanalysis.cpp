@@ -65,10 +65,20 @@ public:
     ReminderWriter(TaskStore &store, AnalysisReport &report, const char *failureText)
         : m_store(store), m_report(report), m_failureText(failureText) {}
 
-    // False once a reminder could not be written: the analysis ends there.
+    // False once a reminder could not be written: the analysis ends there. A reminder the
+    // day already has (the same text; a run cut short by a kill, or a day prepared again
+    // after the clock went back and forth) is not made twice.
     bool add(const QString &text, const QString &time)
     {
         try {
+            TaskRecord stored;
+            stored.task = text;
+            stored.cutToWidths();
+            if (!m_store.selectRows(QStringLiteral("select * from tasks where date = ? and typekey = '%1' and task = ?")
+                                        .arg(reminderTypeKey()),
+                                    {m_today, stored.task})
+                     .empty())
+                return true;
             addReminderTask(m_store, text, time, m_today, true);
             ++m_report.reminders;
             return true;

@@ -15,8 +15,10 @@ class TaskStore;
 // Each analysis reads the notebook tree in memory, walks every node once in tree order and
 // inserts its reminders through the live task list (tasksQ, which must be open), so the
 // insert and post hooks fill the remaining fields. It runs no statement of its own: the only
-// writes are the reminders' posts. It checks for no earlier reminder: it is meant to run
-// once a day. Run inside TaskCommands::run, all its reminders are one undoable step.
+// writes are the reminders' posts. A reminder row the day already has with the same text is
+// not inserted again, so a run repeated over the same day (cut short by a kill, or the
+// clock set back and forward) makes each reminder once. Run inside TaskCommands::run, all
+// its reminders are one undoable step.
 //
 // Neither throws for bad data or a failed write: a day whose date text is not a valid date
 // is left out with a line in messages, and a reminder the store refuses ends the analysis

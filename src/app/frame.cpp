@@ -14,6 +14,9 @@
 #include "taskops/bulk.h"
 #include "taskops/doaction.h"
 #include "taskops/marks.h"
+#include "taskops/stateprio.h"
+#include "taskops/reminderactions.h"
+#include "common/vexerror.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -65,7 +68,14 @@ Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompte
             if (m_shell)
                 doTask(*m_shell, task, m_settings.sEngine, DoMode::Automatic);
         },
-        [this] { m_taskCommands.postPendingEdit(); },
+        // The list shows the new flags; a row in edit keeps what the user typed.
+        [this](qint64 rowid, const QString &remindFlag, const QString &doFlag) {
+            TaskList &list = m_store.tasksQ();
+            list.takeStoredValue(rowid, TaskField::RemindFlag, remindFlag);
+            if (!doFlag.isEmpty())
+                list.takeStoredValue(rowid, TaskField::DoFlag, doFlag);
+        },
+        [this](const std::vector<MissedReminder> &missed) { reportMissed(missed); },
     });
     m_steps.preparePad = [this] { preparePad(); };
     m_steps.saveMessagePad = [this] { saveMessagePad(); };
@@ -105,6 +115,28 @@ Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompte
     m_steps.shiftMutedTasks = maintenance(tr("Shift Yesterday Tasks"), shiftRecentOpenTasks);
     m_steps.chimes = [this] { m_reminders.chimes(); };
     m_steps.taskCheck = [this] { m_reminders.taskCheck(); };
+}
+
+void Frame::setNotifier(Notifier *notifier)
+{
+    if (m_notifier)
+        disconnect(m_notifier, nullptr, this, nullptr);
+    m_notifier = notifier;
+    if (!m_notifier)
+        return;
+    connect(m_notifier, &Notifier::actionInvoked, this, [this](qint64 taskId, NotificationAction action) {
+        switch (action) {
+        case NotificationAction::Open:
+            openTask(taskId);
+            break;
+        case NotificationAction::Snooze:
+            guarded([&] { snoozeTask(taskId); });
+            break;
+        case NotificationAction::Done:
+            guarded([&] { terminateTask(taskId); });
+            break;
+        }
+    });
 }
 
 Frame::~Frame() = default;
@@ -183,6 +215,11 @@ void Frame::create()
         });
     }
 
+    // Checking starts from here: what the day's first run makes for this minute is
+    // announced by the first tick, and the minutes since the last run are the gap it reports.
+    if (storeOpen())
+        guarded([&] { m_reminders.start(); });
+
     {
         ControlsSuspender suspended(m_store.tasksQ());
         loadNotebooks(firstStart);
@@ -223,6 +260,9 @@ void Frame::close(CloseMode mode)
     m_view.stopTimer();
     if (m_sound)
         m_sound->stop();
+    // The minute checked up to, so that the next start reports only what it did not see.
+    if (storeOpen())
+        guarded([&] { m_reminders.saveCheckedMinute(); });
     guarded([&] { m_store.closeStore(); });
     m_store.disconnect();
 
@@ -266,20 +306,78 @@ void Frame::playSound(const QString &file)
     }
 }
 
+namespace {
+
+Notification notificationOf(const Announcement &announcement)
+{
+    Notification notification;
+    notification.title = announcement.header.left(63);
+    notification.body = announcement.text.left(255);
+    notification.low = announcement.taskId == 0;
+    notification.taskId = announcement.taskId;
+    return notification;
+}
+
+} // namespace
+
 void Frame::announce(const Announcement &announcement)
 {
     if (announcement.toPad)
         m_pad.addLine(announcement.header + QLatin1Char(' ') + announcement.text);
-    // Where the desktop has no notification area the pad line and the sound still happen.
-    if (announcement.toBalloon && m_notifier && m_notifier->isAvailable())
-        m_notifier->showBalloon(announcement.header.left(63), announcement.text.left(255), 10000);
+    // The notifier shows it the best way the desktop offers: its notification service, a
+    // balloon at the tray icon, or the program's own window.
+    if (announcement.toBalloon && m_notifier)
+        m_notifier->notify(notificationOf(announcement));
 }
 
 void Frame::showLastMessage()
 {
-    const Announcement &last = m_reminders.lastMessage();
-    if (m_notifier && m_notifier->isAvailable())
-        m_notifier->showBalloon(last.header.left(63), last.text.left(255), 10000);
+    if (m_notifier)
+        m_notifier->notify(notificationOf(m_reminders.lastMessage()));
+}
+
+void Frame::reportMissed(const std::vector<MissedReminder> &missed)
+{
+    if (missed.empty())
+        return;
+    // Oldest first, so the newest line is on top of the pad.
+    for (const MissedReminder &m : missed)
+        m_pad.addLine(QStringLiteral("[%1 %2] Missed while away: %3")
+                          .arg(m.due.time().toString(QStringLiteral("hh:mm")), DmyDate::toText(m.due.date()),
+                               m.record.task));
+    if (m_notifier) {
+        Notification notification;
+        notification.title = tr("Missed while away");
+        notification.body = missed.size() == 1
+                                ? tr("1 reminder passed while VexilorPro was not running")
+                                : tr("%1 reminders passed while VexilorPro was not running").arg(missed.size());
+        m_notifier->notify(notification);
+    }
+    m_view.showMissedReminders(missed);
+}
+
+void Frame::openTask(qint64 rowid)
+{
+    if (!m_view.openTask(rowid))
+        m_pad.addLine(tr("The task is not in the list as it is shown now: choose a view that shows it."));
+}
+
+void Frame::snoozeTask(qint64 rowid)
+{
+    const QDateTime later = m_clock.now().addSecs(10 * 60);
+    m_taskCommands.run(tr("Snooze 10 min"), {}, [rowid, later](TaskStore &store, const TaskContext &) {
+        snoozeTaskTo(store, rowid, later);
+        return SelectionAfter{};
+    });
+}
+
+void Frame::terminateTask(qint64 rowid)
+{
+    playSound(stateSound(Terminate));
+    m_taskCommands.run(tr("Terminate"), {}, [rowid](TaskStore &store, const TaskContext &) {
+        terminateStoredTask(store, rowid);
+        return SelectionAfter{};
+    });
 }
 
 void Frame::clearMessagePad()
@@ -412,23 +510,66 @@ void Frame::tick()
     if (m_ticking || m_closed)
         return;
     m_ticking = true;
-    const auto done = qScopeGuard([this] { m_ticking = false; });
+    // Over a box or a modal window the tick opens no box of its own: what it has to say
+    // waits for a tick with none open.
+    const bool modal = m_view.modalWindowOpen();
+    const bool wasDeferring = m_prompter.deferring();
+    if (!modal && m_prompter.hasDeferred())
+        m_prompter.showDeferred();
+    m_prompter.setDeferring(modal || wasDeferring);
+    const auto done = qScopeGuard([this, wasDeferring] {
+        m_prompter.setDeferring(wasDeferring);
+        m_ticking = false;
+    });
     TaskList &list = m_store.tasksQ();
     const bool wasEditing = list.isEditing();
-    guarded([&] { timeCheck(); });
-    runStep(m_steps.taskCheck);
-    // The reminder check may have posted the row the user was editing.
+    tickStep(tr("The clock check"), [&] { timeCheck(); });
+    // Without a task store there is nothing to check; opening it said so once.
+    if (storeOpen() && m_steps.taskCheck)
+        tickStep(tr("The reminder check"), m_steps.taskCheck);
     if (wasEditing && list.isOpen() && !list.isEditing())
         guarded([&] { list.edit(); });
+}
+
+void Frame::tickStep(const QString &name, const std::function<void()> &step)
+{
+    QString failure;
+    try {
+        step();
+    } catch (const VexError &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    const bool told = m_failingTickSteps.contains(name);
+    if (failure.isEmpty()) {
+        if (told) {
+            m_failingTickSteps.removeAll(name);
+            m_pad.addLine(tr("%1 works again.").arg(name));
+        }
+        return;
+    }
+    if (told) {
+        qWarning("%s", qPrintable(failure));
+        return;
+    }
+    m_failingTickSteps << name;
+    const QString message = tr("%1 failed: %2\nThe clock goes on; this is told once, until it works again.")
+                                .arg(name, failure);
+    m_pad.addLine(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    m_prompter.error(message);
 }
 
 void Frame::timeCheck()
 {
     // NOTE: the new day is prepared by the first check that finds the date changed, which in
-    // a running program is the first tick at 00:00. A machine asleep over midnight, or a
-    // box open through the whole minute, still gets its day prepared when it comes back.
+    // a running program is the first tick at 00:00. A machine asleep over midnight still gets
+    // its day prepared when it comes back. While the user works in a box, a modal window or
+    // a row in edit, the preparation waits: its commands would save the row under the
+    // user's hands.
     const QDate today = m_clock.today();
-    if (storeOpen() && needsDailyFirstRun(m_settings, today))
+    if (storeOpen() && needsDailyFirstRun(m_settings, today) && !m_view.modalWindowOpen()
+        && !m_store.tasksQ().isEditing())
         runDailyFirstRun(true);
     runStep(m_steps.chimes);
 }

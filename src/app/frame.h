@@ -74,7 +74,8 @@ public:
     // The outside world the frame reaches (the platform's); each may be left out: sounds
     // are then silent, balloons unseen, Do does nothing.
     void setSoundPlayer(SoundPlayer *player) { m_sound = player; }
-    void setNotifier(Notifier *notifier) { m_notifier = notifier; }
+    // The notifier's actions on a reminder (Open, Snooze 10 min, Done) run as task commands.
+    void setNotifier(Notifier *notifier);
     void setShell(Shell *shell) { m_shell = shell; }
     // Plays Sounds/<file> of the program folder while the sound settings allow it. An empty
     // name plays nothing, a missing file neither (the player's contract). The first error
@@ -82,8 +83,16 @@ public:
     // device is not told so at every chime.
     void playSound(const QString &file);
 
-    // Shows an announcement: a line at the top of the pad, a balloon at the tray icon.
+    // Shows an announcement: a line at the top of the pad, a desktop notification.
     void announce(const Announcement &announcement);
+    // The reminders a gap left unseen: a notification, a pad line for each, and the view's
+    // window listing them. Their flags stay as they are.
+    void reportMissed(const std::vector<MissedReminder> &missed);
+    // What a reminder's notification or the missed reminders' window offers. Snooze and
+    // Done are task commands (one undo step each); Open raises the window on the task.
+    void openTask(qint64 rowid);
+    void snoozeTask(qint64 rowid);
+    void terminateTask(qint64 rowid);
     // "Show Last Message": the balloon of the latest announcement again.
     void showLastMessage();
     // "Clear MessagePad": asks first, in the interface language.
@@ -92,8 +101,11 @@ public:
     // The calendar's or the contacts' analysis on demand (the hidden service entries).
     void runAnalysis(bool calendar);
 
-    // The two-second tick: the clock check, then the reminder check. A tick that comes while
-    // another is still running (a box shown by the first) does nothing.
+    // The two-second tick: the clock check, then the reminder check. It runs whatever window
+    // is open, but opens no box over a modal one: its errors wait until none is open. An
+    // error of a step is told once (pad line and box) until the step succeeds again. The
+    // steps that need the task store are skipped while it is closed. A tick that comes while
+    // another is still running does nothing.
     void tick();
 
     // The day-preparation sequence, at start-up or when the clock reaches midnight.
@@ -135,6 +147,8 @@ private:
     void rebuildList();
     void startListPrefetch();
     void timeCheck();
+    // Runs one step of the tick; its error is told once until the step succeeds again.
+    void tickStep(const QString &name, const std::function<void()> &step);
     void preparePad();
     void analyze(const QString &text, const std::function<AnalysisReport(TaskStore &)> &analysis);
     void saveMessagePad();
@@ -166,6 +180,7 @@ private:
     bool m_ticking = false;
     bool m_quietStart = false; // the store's notices are not put into the pad
     bool m_soundErrorShown = false;
+    QStringList m_failingTickSteps; // told once, until they succeed again
 
     bool m_firstShow = true;
     bool m_closed = false;

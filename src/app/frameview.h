@@ -4,7 +4,10 @@
 
 #include <QDate>
 
+#include <vector>
+
 class IniFile;
+struct MissedReminder;
 struct Settings;
 
 // The steps of start-up and shut-down that touch the main window's widgets. The frame calls
@@ -40,4 +43,14 @@ public:
     // settings file; the settings' keys are written after it, by SaveSetup.
     virtual void saveViewState(IniFile &ini) = 0;
     virtual void saveDayLog() = 0;
+
+    // While the clock runs
+    // Whether a box or a modal window is open: the clock then shows no box over it.
+    virtual bool modalWindowOpen() const = 0;
+    // The reminders that passed unseen, in a window from which each can be opened, done or
+    // moved to now + 10 minutes.
+    virtual void showMissedReminders(const std::vector<MissedReminder> &missed) = 0;
+    // Raises the main window with the task current in the grid; false when the list does
+    // not show it.
+    virtual bool openTask(qint64 rowid) = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/prompter.h"
 
 #include <QDebug>
+#include <QList>
 #include <QStringList>
 
 #include <utility>
@@ -21,10 +22,30 @@ public:
     // The errors collected so far, in order; takeCollected() empties the list.
     QStringList takeCollected() { return std::exchange(m_collected, {}); }
 
-    bool confirm(const QString &text) override { return !m_collecting && m_target.confirm(text); }
+    // While deferring, no box opens (a window the user works in is open): errors and
+    // notes wait for showDeferred(), and a confirmation is a No.
+    void setDeferring(bool on) { m_deferring = on; }
+    bool deferring() const { return m_deferring; }
+    bool hasDeferred() const { return !m_deferred.isEmpty(); }
+    void showDeferred()
+    {
+        for (const auto &[isError, text] : std::exchange(m_deferred, {})) {
+            if (isError)
+                error(text);
+            else
+                inform(text);
+        }
+    }
+
+    bool confirm(const QString &text) override
+    {
+        return !m_collecting && !m_deferring && m_target.confirm(text);
+    }
     void inform(const QString &text) override
     {
-        if (!m_collecting)
+        if (m_deferring && !m_collecting)
+            m_deferred.append({false, text});
+        else if (!m_collecting)
             m_target.inform(text);
     }
     // While collecting, an error also goes to stderr at once, so one met after the collected
@@ -34,6 +55,8 @@ public:
         if (m_collecting) {
             m_collected << text;
             qWarning().noquote() << text;
+        } else if (m_deferring) {
+            m_deferred.append({true, text});
         } else {
             m_target.error(text);
         }
@@ -42,5 +65,7 @@ public:
 private:
     Prompter &m_target;
     bool m_collecting = false;
+    bool m_deferring = false;
     QStringList m_collected;
+    QList<std::pair<bool, QString>> m_deferred; // (error, text)
 };

@@ -3,10 +3,39 @@
 #include "platform/clock.h"
 #include "store/dmydate.h"
 #include "store/refkey.h"
+#include "store/statement.h"
 #include "store/storeerror.h"
 #include "store/taskstore.h"
 
 #include <QSqlError>
+
+#include <algorithm>
+
+namespace {
+
+const QString kMinuteFormat = QStringLiteral("yyyy-MM-ddTHH:mm");
+const QString kCheckedMinuteName = QStringLiteral("checkedMinute");
+
+QDateTime minuteOf(const QDateTime &moment)
+{
+    const QTime t = moment.time();
+    return QDateTime(moment.date(), QTime(t.hour(), t.minute()));
+}
+
+// A task's start or finish as a moment; invalid when its date or time is not one.
+QDateTime momentOf(const QDate &date, const QString &time)
+{
+    const QTime t = QTime::fromString(time.left(5), QStringLiteral("hh:mm"));
+    return date.isValid() && t.isValid() ? QDateTime(date, t) : QDateTime();
+}
+
+void ensureStateTable(TaskStore &store)
+{
+    store.runStatement(QStringLiteral("create table if not exists progstate "
+                                      "(NAME TEXT PRIMARY KEY, VALUE TEXT)"));
+}
+
+} // namespace
 
 std::optional<Chime> chimeAt(const QString &minute, const QDate &today)
 {
@@ -35,9 +64,14 @@ std::optional<Chime> chimeAt(const QString &minute, const QDate &today)
 
 const QString &ReminderClock::dueStatement()
 {
+    // Both halves are ranges over an index: (DATE, TIME) and (DATE2, TIME2). A time that is
+    // not "hh:mm" is no minute; a finish before its start spends no reminder.
     static const QString statement = QStringLiteral(
-        "select * from tasks where RemindFlag = '+' and ((date = :d1 and time = :d2) or "
-        "(date2 = :d3 and time2 = :d4)) and statekey<>'         1'");
+        "select * from tasks where RemindFlag = '+' and statekey<>'         1' and ("
+        "((date, time) >= (:d1, :t1) and (date, time) <= (:d2, :t2)"
+        " and time glob '[0-2][0-9]:[0-5][0-9]*') or "
+        "((date2, time2) >= (:d3, :t3) and (date2, time2) <= (:d4, :t4)"
+        " and time2 glob '[0-2][0-9]:[0-5][0-9]*' and (date2, time2) >= (date, time)))");
     return statement;
 }
 
@@ -57,19 +91,98 @@ void ReminderClock::chimes()
         m_hooks.playSound(chime->sound);
 }
 
+QDateTime ReminderClock::readCheckedMinute(TaskStore &store)
+{
+    ensureStateTable(store);
+    QSqlQuery q = Statement::run(store.database(), QStringLiteral("select VALUE from progstate where NAME = ?"),
+                                 {kCheckedMinuteName});
+    if (!Statement::next(q))
+        return {};
+    // A hand-edited value that is no minute reads as none.
+    return QDateTime::fromString(q.value(0).toString(), kMinuteFormat);
+}
+
+void ReminderClock::writeCheckedMinute(TaskStore &store, const QDateTime &minute)
+{
+    ensureStateTable(store);
+    store.runStatement(QStringLiteral("insert or replace into progstate (NAME, VALUE) values (?, ?)"),
+                       {kCheckedMinuteName, minute.toString(kMinuteFormat)});
+}
+
+void ReminderClock::start()
+{
+    const QDateTime now = minuteOf(m_clock.now());
+    m_checkedFrom = now;
+    m_pendingGap.reset();
+    m_unwritten.clear();
+    m_storedMinute = readCheckedMinute(m_store);
+    if (!m_storedMinute.isValid())
+        return; // a first start: nothing was missed
+    const QDateTime from = std::max(m_storedMinute.addSecs(60), now.addDays(-kMissedDays));
+    const QDateTime to = now.addSecs(-60);
+    if (from <= to)
+        m_pendingGap = std::make_pair(from, to);
+}
+
+std::vector<MissedReminder> ReminderClock::armedBetween(const QDateTime &from, const QDateTime &to)
+{
+    const QString t1 = from.time().toString(QStringLiteral("hh:mm"));
+    const QString t2 = to.time().toString(QStringLiteral("hh:mm"));
+    std::vector<StoredTask> rows = m_store.selectRows(
+        dueStatement(), {from.date(), t1, to.date(), t2, from.date(), t1, to.date(), t2});
+    std::vector<MissedReminder> due;
+    due.reserve(rows.size());
+    for (StoredTask &row : rows) {
+        MissedReminder missed;
+        const QDateTime start = momentOf(row.record.date, row.record.time);
+        missed.finish = !(start.isValid() && start >= from && start <= to);
+        missed.due = missed.finish ? momentOf(row.record.date2, row.record.time2) : start;
+        missed.rowid = row.rowid;
+        missed.record = std::move(row.record);
+        due.push_back(std::move(missed));
+    }
+    std::stable_sort(due.begin(), due.end(),
+                     [](const MissedReminder &a, const MissedReminder &b) { return a.due < b.due; });
+    return due;
+}
+
+void ReminderClock::reportGap(const QDateTime &from, const QDateTime &to)
+{
+    std::vector<MissedReminder> missed = armedBetween(from, to);
+    // Date and time marks are no reminders.
+    std::erase_if(missed, [](const MissedReminder &m) {
+        return m.record.typeKey == TypeKey::TimeMark || m.record.typeKey == TypeKey::DateMark;
+    });
+    if (!missed.empty() && m_hooks.reportMissed)
+        m_hooks.reportMissed(missed);
+}
+
 int ReminderClock::taskCheck()
 {
+    if (!m_checkedFrom.isValid())
+        start();
+    const QDateTime now = minuteOf(m_clock.now());
     const QDate today = m_clock.today();
     const QString minute = m_store.getTime();
-    std::vector<StoredTask> due = m_store.selectRows(dueStatement(), {today, minute, today, minute});
-    if (due.empty())
-        return 0;
-    if (m_hooks.postPendingEdit)
-        m_hooks.postPendingEdit();
 
-    // Announced first, then written: a row whose write fails stays armed and is announced
-    // again by the next check of the same minute rather than lost.
-    for (StoredTask &row : due) {
+    QDateTime from = m_checkedFrom;
+    if (now < from) // the clock went back: check from now on
+        from = now;
+    if (from.secsTo(now) > kGapMinutes * 60) {
+        // A tick after a sleep, a stopped process or a jump forward: the gap is not on time.
+        m_pendingGap = std::make_pair(std::max(from, now.addDays(-kMissedDays)), now.addSecs(-60));
+        from = now;
+    }
+    if (m_pendingGap) {
+        const auto gap = *std::exchange(m_pendingGap, std::nullopt);
+        reportGap(gap.first, gap.second);
+    }
+
+    int handled = 0;
+    for (const MissedReminder &row : armedBetween(from, now)) {
+        // Announced already; its flags are still to be written.
+        if (m_unwritten.contains(row.rowid))
+            continue;
         const TaskRecord &task = row.record;
         if (task.typeKey != TypeKey::TimeMark && task.typeKey != TypeKey::DateMark) {
             Announcement announcement;
@@ -80,36 +193,63 @@ int ReminderClock::taskCheck()
             announcement.text = task.task;
             announcement.toPad = task.typeKey != TypeKey::Reminder;
             announcement.toBalloon = true;
+            announcement.taskId = row.rowid;
             m_lastMessage = announcement;
             if (m_hooks.announce)
                 m_hooks.announce(announcement);
             if (m_hooks.playSound)
                 m_hooks.playSound(QStringLiteral("ringing.wav"));
         }
+        Flags flags{QStringLiteral("!"), QString()};
         if (!task.doFlag.isEmpty()) {
             if (m_hooks.doDueTask)
                 m_hooks.doDueTask(task);
-            row.record.doFlag = QStringLiteral("!");
+            flags.doFlag = QStringLiteral("!");
         }
-        row.record.remindFlag = QStringLiteral("!");
+        m_unwritten.insert(row.rowid, flags);
+        ++handled;
     }
+    // Announced first, then written: what was announced is not announced again, whether or
+    // not the write succeeds now.
+    m_checkedFrom = now;
+    writeFlags(now);
+    return handled;
+}
 
+void ReminderClock::writeFlags(const QDateTime &checked)
+{
+    if (m_unwritten.isEmpty() && checked == m_storedMinute)
+        return;
     QSqlDatabase db = m_store.database();
     if (!db.transaction())
         throw StoreError(db.lastError().text());
     try {
-        for (const StoredTask &row : due)
-            m_store.postRow(QStringLiteral("tasks"), row);
+        for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it) {
+            if (it->doFlag.isEmpty())
+                m_store.runStatement(QStringLiteral("update tasks set REMINDFLAG = ? where rowid = ?"),
+                                     {it->remind, it.key()});
+            else
+                m_store.runStatement(QStringLiteral("update tasks set REMINDFLAG = ?, DOFLAG = ? where rowid = ?"),
+                                     {it->remind, it->doFlag, it.key()});
+        }
+        writeCheckedMinute(m_store, checked);
         if (!db.commit())
             throw StoreError(db.lastError().text());
     } catch (...) {
         db.rollback();
         throw;
     }
-    TaskList &list = m_store.tasksQ();
-    if (list.isOpen() && !list.isEditing()) {
-        ControlsSuspender suspended(list);
-        list.refresh();
+    m_storedMinute = checked;
+    const QHash<qint64, Flags> written = std::exchange(m_unwritten, {});
+    if (m_hooks.flagsWritten) {
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            m_hooks.flagsWritten(it.key(), it->remind, it->doFlag);
     }
-    return int(due.size());
+}
+
+void ReminderClock::saveCheckedMinute()
+{
+    if (!m_checkedFrom.isValid())
+        return;
+    writeFlags(m_checkedFrom);
 }

@@ -294,6 +294,22 @@ TaskRecord TaskList::recordAt(int index) const
     return it == m_cache.constEnd() ? TaskRecord() : *it;
 }
 
+std::optional<TaskRecord> TaskList::storedCurrent() const
+{
+    if (m_current < 0 || m_current >= count() || m_insertedUnposted)
+        return std::nullopt;
+    const qint64 rowid = m_rowids[size_t(m_current)];
+    auto it = m_cache.constFind(rowid);
+    if (it == m_cache.constEnd()) {
+        if (m_unreadable.contains(rowid) || !fetchRows({rowid}, nullptr))
+            return std::nullopt;
+        it = m_cache.constFind(rowid);
+        if (it == m_cache.constEnd())
+            return std::nullopt;
+    }
+    return *it;
+}
+
 bool TaskList::isUnreadable(int index) const
 {
     if (index < 0 || index >= count() || (index == m_current && isEditing()))
@@ -466,6 +482,20 @@ void TaskList::remove()
         emit rowRemoved(index);
         emit currentChanged(m_current);
     }
+}
+
+void TaskList::takeStoredValue(qint64 rowid, TaskField field, const QVariant &value)
+{
+    auto cached = m_cache.find(rowid);
+    if (cached != m_cache.end())
+        cached->setValue(field, value);
+    const int index = indexOfRowid(rowid);
+    if (index < 0)
+        return;
+    if (index == m_current && m_state == State::Edit)
+        m_buffer.setValue(field, value);
+    if (!controlsDisabled())
+        emit rowChanged(index);
 }
 
 void TaskList::refresh()

@@ -94,6 +94,9 @@ public:
     // A row by list index, as the grid paints it (the edit buffer for the current row).
     // Never throws; a row that cannot be read comes back empty.
     TaskRecord recordAt(int index) const;
+    // The current row as it is stored, before the edit in progress; nullopt for a row not
+    // yet written, or one that cannot be read.
+    std::optional<TaskRecord> storedCurrent() const;
     // Whether the row's contents could not be read from the file.
     bool isUnreadable(int index) const;
     QString displayValueOf(const TaskRecord &record, DisplayField field) const;
@@ -104,6 +107,10 @@ public:
     void cancel();
     void remove(); // deletes the current row
     void refresh(); // rereads the rows; the cursor stays on the same row when it still exists
+    // A column of a row was written to the table by a statement of its own (the reminder
+    // check's flags): the list shows the new value without a refresh, and a row in edit
+    // takes it into its edit buffer, keeping every other value the user changed.
+    void takeStoredValue(qint64 rowid, TaskField field, const QVariant &value);
 
     // Nestable suspension of change notifications; the last enableControls() announces a
     // full reset. While suspended no signal is emitted.

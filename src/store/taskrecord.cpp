@@ -1,5 +1,7 @@
 #include "store/taskrecord.h"
 
+#include <QDateTime>
+
 namespace {
 
 constexpr std::array<ColumnDef, TaskFieldCount> kColumns{{
@@ -113,4 +115,33 @@ void TaskRecord::cutToWidths()
         if (text.size() > kColumns[i].width)
             setValue(field, text.left(kColumns[i].width));
     }
+}
+
+namespace {
+
+QDateTime momentOf(const QDate &date, const QString &time)
+{
+    const QTime t = QTime::fromString(time.left(5), QStringLiteral("hh:mm"));
+    return date.isValid() && t.isValid() ? QDateTime(date, t) : QDateTime();
+}
+
+} // namespace
+
+bool TaskRecord::keepFinishAfterStart(const TaskRecord *before)
+{
+    const QDateTime start = momentOf(date, time);
+    const QDateTime finish = momentOf(date2, time2);
+    if (!start.isValid() || !finish.isValid() || finish >= start)
+        return false;
+    qint64 duration = 0;
+    if (before) {
+        const QDateTime oldStart = momentOf(before->date, before->time);
+        const QDateTime oldFinish = momentOf(before->date2, before->time2);
+        if (oldStart.isValid() && oldFinish.isValid() && oldFinish >= oldStart)
+            duration = oldStart.secsTo(oldFinish);
+    }
+    const QDateTime moved = start.addSecs(duration);
+    date2 = moved.date();
+    time2 = moved.time().toString(QStringLiteral("hh:mm")) + time2.mid(5);
+    return true;
 }

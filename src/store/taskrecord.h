@@ -58,5 +58,11 @@ struct TaskRecord
     // Every text cut to its column width, as the engine stores it.
     void cutToWidths();
 
+    // A finish (DATE2, TIME2) that lies before the start (DATE, TIME) moves with the start:
+    // it keeps the duration the row had before (`before`, when its finish was not before
+    // its start either), else it becomes the start. Rows whose start or finish is not a
+    // date and an "hh:mm" time are left as they are. Returns whether the finish moved.
+    bool keepFinishAfterStart(const TaskRecord *before);
+
     bool operator==(const TaskRecord &) const = default;
 };

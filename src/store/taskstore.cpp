@@ -157,10 +157,16 @@ void TaskStore::openStore()
     }
 
     if (!m_connected) {
-        // Every query stays closed and the program runs on without tasks.
+        // Every query stays closed and the program runs on without tasks. What the user can
+        // do about it is said with the error, once.
+        QString advice;
+        if (QFileInfo::exists(databasePath()))
+            advice = tr("\nThe file was left untouched. The task list and the reminders are off until it "
+                        "opens: to start with a new, empty task file, move this one out of the Data folder "
+                        "(or rename it) and start VexilorPro again.");
         throw StoreError(QStringLiteral("Can not open Database on ") + QString::number(++m_openAttempts)
                          + QStringLiteral(" time ") + QStringLiteral("\n") + databasePath()
-                         + QStringLiteral("\n") + failure);
+                         + QStringLiteral("\n") + failure + advice);
     }
 
     switchReferenceTables(); // types, states, events
@@ -277,6 +283,13 @@ void TaskStore::afterInsert(TaskList &list)
 
 void TaskStore::beforePost(TaskList &list)
 {
+    // A finish never lies before the start: it moves with the start, keeping the duration.
+    TaskRecord record = list.current();
+    const std::optional<TaskRecord> before = list.storedCurrent();
+    if (record.keepFinishAfterStart(before ? &*before : nullptr)) {
+        list.setValue(TaskField::Date2, record.date2);
+        list.setText(TaskField::Time2, record.time2);
+    }
     const QString now = getTime();
     const bool otherMinute = trimmedRight(list.text(TaskField::Time)) != now;
     const QString prior = list.text(TaskField::PriorKey);

@@ -9,6 +9,7 @@
 #include "ui/textboard.h"
 #include "ui/gridlayoutstate.h"
 #include "ui/languageloader.h"
+#include "ui/missedreminderswindow.h"
 #include "ui/monthcalendar.h"
 #include "ui/taskactions.h"
 #include "ui/taskgriddelegate.h"
@@ -90,12 +91,8 @@ MainWindow::MainWindow(const QString &programFolder, const Clock &clock, Platfor
     buildTray();
     m_timer = new QTimer(this);
     m_timer->setInterval(2000);
-    // While a box or a modal window is open the clock waits; the ticks it misses are not
-    // made up for.
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        if (!QApplication::activeModalWidget())
-            m_frame->tick();
-    });
+    // The clock ticks whatever window is open; over a modal one it opens no box of its own.
+    connect(m_timer, &QTimer::timeout, m_frame.get(), &Frame::tick);
 }
 
 MainWindow::~MainWindow()
@@ -506,6 +503,39 @@ void MainWindow::saveDayLog()
     // The file of the day of this moment: a program that ran over midnight keeps the new
     // day's log.
     ::saveDayLog(*m_textboard->document(), dayLogPath());
+}
+
+bool MainWindow::modalWindowOpen() const
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+void MainWindow::showMissedReminders(const std::vector<MissedReminder> &missed)
+{
+    if (!m_missedWindow) {
+        MissedRemindersWindow::Actions actions;
+        actions.open = [this](qint64 rowid) { m_frame->openTask(rowid); };
+        actions.snooze = [this](qint64 rowid) { return m_frame->guarded([&] { m_frame->snoozeTask(rowid); }); };
+        actions.done = [this](qint64 rowid) { return m_frame->guarded([&] { m_frame->terminateTask(rowid); }); };
+        m_missedWindow = new MissedRemindersWindow(std::move(actions), this);
+    }
+    m_missedWindow->addReminders(missed);
+    m_missedWindow->show();
+    m_missedWindow->raise();
+}
+
+bool MainWindow::openTask(qint64 rowid)
+{
+    if (m_minimizedToTray || isHidden() || isMinimized())
+        restoreFromTray();
+    raise();
+    activateWindow();
+    TaskList &list = m_frame->store().tasksQ();
+    bool shown = false;
+    m_frame->guarded([&] { shown = list.isOpen() && list.gotoBookmark(rowid); });
+    if (shown)
+        m_grid->setFocus();
+    return shown;
 }
 
 // --- Window events ---------------------------------------------------------------------

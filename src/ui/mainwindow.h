@@ -15,6 +15,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class MissedRemindersWindow;
 class MonthCalendar;
 class TreeSet;
 class ClipboardActions;
@@ -71,6 +72,9 @@ public:
     void restoreViewState(const IniFile &ini) override;
     void saveViewState(IniFile &ini) override;
     void saveDayLog() override;
+    bool modalWindowOpen() const override;
+    void showMissedReminders(const std::vector<MissedReminder> &missed) override;
+    bool openTask(qint64 rowid) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -131,6 +135,7 @@ private:
     Textboard *m_textboard = nullptr;
     Platform &m_platform;
     QTimer *m_timer = nullptr;
+    MissedRemindersWindow *m_missedWindow = nullptr;
     bool m_minimizedToTray = false;
     bool m_busyCursor = false;
     bool m_creating = false;

@@ -5,6 +5,7 @@
 #include "app/frame.h"
 #include "app/frameview.h"
 #include "app/inifile.h"
+#include "clock/reminderclock.h"
 #include "store/taskstore.h"
 
 #include <QFile>
@@ -38,8 +39,22 @@ public:
     void stopTimer() override { steps << "stopTimer"; }
     void saveViewState(IniFile &) override { steps << "saveViewState"; }
     void saveDayLog() override { steps << "saveDayLog"; }
+    bool modalWindowOpen() const override { return modalOpen; }
+    void showMissedReminders(const std::vector<MissedReminder> &shown) override
+    {
+        steps << "missed";
+        missed.push_back(shown);
+    }
+    bool openTask(qint64 rowid) override
+    {
+        opened << rowid;
+        return true;
+    }
 
     QStringList steps;
+    bool modalOpen = false;
+    std::vector<std::vector<MissedReminder>> missed; // each report
+    QList<qint64> opened;
 };
 
 struct FrameFixture
