@@ -78,6 +78,24 @@ struct ClockFixture
         return titles;
     }
     QString soundPath(const char *file) const { return f.folder + QStringLiteral("Sounds/") + QLatin1String(file); }
+    // Every write to the task table fails from now on (as on a full disk), or works again.
+    void failWrites(bool fail)
+    {
+        QSqlQuery q(frame->store().database());
+        QVERIFY(q.exec(fail ? QStringLiteral("create temp trigger refuse before update on tasks "
+                                             "begin select raise(abort, 'database or disk is full'); end")
+                            : QStringLiteral("drop trigger temp.refuse")));
+    }
+    QStringList missedTexts() const
+    {
+        QStringList texts;
+        for (const auto &report : f.view.missed) {
+            for (const MissedReminder &m : report)
+                texts << m.record.task;
+            texts << QStringLiteral("|");
+        }
+        return texts;
+    }
 
     FrameFixture f;
     RecordingNotifier notifier;
@@ -259,6 +277,194 @@ private slots:
         }
         QCOMPARE(c.frame->pad().lines().first(), QStringLiteral("[12:00 11.03.26] Start todo Lunch"));
         QCOMPARE(c.f.prompter.errors, QStringList{"ErrorCode: 263\ndevice failure"});
+    }
+
+    // The clock ticks over a modal window, announcing on time, but opens no box over it: a
+    // write that fails (a full disk) is told once, in the pad at once and in a box when no
+    // modal window is open; the reminder is announced once, its flag written by the first
+    // tick that can write again, and the pad says so.
+    void failingWriteUnderAModalWindow()
+    {
+        ClockFixture c(QTime(9, 59, 0));
+        const qint64 due = c.add(kToday, QStringLiteral("10:00"), kToday, QStringLiteral("11:00"), QStringLiteral("Standup"));
+        const qint64 later = c.add(kToday, QStringLiteral("10:02"), kToday, QStringLiteral("11:00"), QStringLiteral("Later"));
+        c.failWrites(true);
+        c.f.view.modalOpen = true;
+        c.tickAt(kToday, QTime(10, 0, 1));
+        c.tickAt(kToday, QTime(10, 0, 3));
+        QCOMPARE(c.balloonsWithText(QStringLiteral("Standup")).size(), 1);
+        QVERIFY(c.f.prompter.errors.isEmpty());
+        QCOMPARE(c.frame->pad().lines().filter(QStringLiteral("disk is full")).size(), 1);
+        QCOMPARE(c.column(due, "REMINDFLAG"), QStringLiteral("+"));
+        c.f.view.modalOpen = false;
+        c.tickAt(kToday, QTime(10, 1, 1));
+        c.tickAt(kToday, QTime(10, 1, 3));
+        QCOMPARE(c.f.prompter.errors.size(), 1);
+        QVERIFY(c.f.prompter.errors[0].contains(QStringLiteral("disk is full")));
+        c.failWrites(false);
+        c.tickAt(kToday, QTime(10, 2, 1));
+        QCOMPARE(c.column(due, "REMINDFLAG"), QStringLiteral("!"));
+        QCOMPARE(c.column(later, "REMINDFLAG"), QStringLiteral("!"));
+        QCOMPARE(c.balloonsWithText(QStringLiteral("Standup")).size(), 1);
+        QCOMPARE(c.balloonsWithText(QStringLiteral("Later")).size(), 1);
+        QCOMPARE(c.f.prompter.errors.size(), 1);
+        QCOMPARE(c.frame->pad().lines().filter(QStringLiteral("works again")).size(), 1);
+    }
+
+    // A task file that cannot be opened is told once, with what to do; the ticks after it
+    // skip the reminder check instead of saying so every two seconds.
+    void closedStoreIsToldOnce()
+    {
+        FrameFixture f;
+        QDir(f.folder).mkpath(QStringLiteral("Data"));
+        QFile db(f.folder + QStringLiteral("Data/vexilor.db"));
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.write(QByteArray(8192, '\x5a'));
+        db.close();
+        auto frame = f.start();
+        QVERIFY(!frame->storeOpen());
+        for (int second = 1; second < 12; second += 2) {
+            f.clock.set(QDate(2026, 3, 11), QTime(14, 31, second));
+            frame->tick();
+        }
+        QCOMPARE(f.prompter.errors.size(), 1);
+        QVERIFY(f.prompter.errors[0].contains(QStringLiteral("vexilor.db")));
+        QVERIFY(f.prompter.errors[0].contains(QStringLiteral("left untouched")));
+        frame->close();
+        QFile kept(f.folder + QStringLiteral("Data/vexilor.db"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray(8192, '\x5a'));
+    }
+
+    // A finish before its start spends no reminder: the start still rings. And the hook
+    // never lets a save leave a finish before the start: it moves with the start, keeping
+    // the duration the task had.
+    void finishBeforeStart()
+    {
+        ClockFixture c(QTime(6, 10, 0));
+        const qint64 odd = c.add(kToday, QStringLiteral("09:30"), kToday, QStringLiteral("06:11"), QStringLiteral("Odd"));
+        c.tickAt(kToday, QTime(6, 11, 1));
+        QVERIFY(c.balloonsWithText(QStringLiteral("Odd")).isEmpty());
+        QCOMPARE(c.column(odd, "REMINDFLAG"), QStringLiteral("+"));
+
+        TaskList &list = c.frame->store().tasksQ();
+        list.insert(); // today 06:10 .. tomorrow 06:10
+        list.setText(TaskField::Task, QStringLiteral("New"));
+        list.post();
+        const qint64 made = list.bookmark();
+        list.edit();
+        list.setValue(TaskField::Date, kToday.addDays(1));
+        list.setText(TaskField::Time, QStringLiteral("09:30"));
+        list.post();
+        QCOMPARE(c.column(made, "DATE2"), kToday.addDays(2).toString(Qt::ISODate));
+        QCOMPARE(c.column(made, "TIME2"), QStringLiteral("09:30"));
+        QCOMPARE(c.column(made, "REMINDFLAG"), QStringLiteral("+"));
+        c.tickAt(kToday.addDays(1), QTime(9, 30, 1));
+        QCOMPARE(c.balloonsWithText(QStringLiteral("New")), QStringList{"[09:30 12.03.26] Start todo"});
+        QCOMPARE(c.balloonsWithText(QStringLiteral("Odd")), QStringList{});
+    }
+
+    // A reminder made at start-up for the start's minute (the contacts' analysis stamps the
+    // current minute) is announced by the first tick, even when that tick falls in the next
+    // minute; a tick that comes late by less than the gap still announces on time.
+    void startMinuteAndLateTicks()
+    {
+        ClockFixture c(QTime(9, 0, 59));
+        c.add(kToday, QStringLiteral("09:00"), kToday, QStringLiteral("09:00"), QStringLiteral("Anna's birthday"),
+              TypeKey::Reminder);
+        c.add(kToday, QStringLiteral("09:02"), kToday, QStringLiteral("10:00"), QStringLiteral("Skipped minute"));
+        c.tickAt(kToday, QTime(9, 1, 1));
+        c.tickAt(kToday, QTime(9, 3, 0)); // two minutes late: 09:02 was never ticked
+        QCOMPARE(c.balloonsWithText(QStringLiteral("Anna's birthday")).size(), 1);
+        QCOMPARE(c.balloonsWithText(QStringLiteral("Skipped minute")).size(), 1);
+        QVERIFY(c.f.view.missed.empty());
+    }
+
+    // The armed tasks whose minute passed while the program was not running are reported
+    // once at the next start (a notification, a pad line each, the window), and stay armed;
+    // what lies before the last check, or is Done, or a mark, is not reported; a first start
+    // and a second start report nothing more.
+    void missedWhileNotRunning()
+    {
+        ClockFixture c(QTime(9, 0, 0));
+        QVERIFY(c.f.view.missed.empty()); // a first start: nothing stored, nothing reported
+        c.tickAt(kToday, QTime(9, 5, 0));
+        const qint64 gap = c.add(kToday, QStringLiteral("09:30"), kToday, QStringLiteral("18:00"), QStringLiteral("In the gap"));
+        c.add(kToday, QStringLiteral("09:04"), kToday, QStringLiteral("18:00"), QStringLiteral("Before the last check"));
+        c.add(kToday, QStringLiteral("08:00"), kToday, QStringLiteral("10:15"), QStringLiteral("Finish in the gap"));
+        c.add(kToday, QStringLiteral("10:00"), kToday, QStringLiteral("18:00"), QStringLiteral("Done one"), {}, StateKey::Done);
+        c.add(kToday, QStringLiteral("10:00"), kToday, QStringLiteral("10:00"), QStringLiteral("-- 10:00 --"), TypeKey::TimeMark);
+        c.add(kToday, QStringLiteral("12:00"), kToday, QStringLiteral("18:00"), QStringLiteral("After"));
+        c.frame->close();
+
+        c.f.clock.set(kToday, QTime(11, 30, 20));
+        c.start();
+        c.tickAt(kToday, QTime(11, 30, 22));
+        QCOMPARE(c.missedTexts(), (QStringList{"In the gap", "Finish in the gap", "|"}));
+        QCOMPARE(c.f.view.missed[0][1].finish, true);
+        QCOMPARE(c.frame->pad().lines().mid(0, 2),
+                 (QStringList{"[10:15 11.03.26] Missed while away: Finish in the gap",
+                              "[09:30 11.03.26] Missed while away: In the gap"}));
+        QCOMPARE(c.balloonsWithText(QStringLiteral("2 reminders passed while VexilorPro was not running")),
+                 QStringList{"Missed while away"});
+        QCOMPARE(c.column(gap, "REMINDFLAG"), QStringLiteral("+"));
+        QVERIFY(c.balloonsWithText(QStringLiteral("In the gap")).isEmpty());
+        c.frame->close();
+
+        c.f.clock.set(kToday, QTime(11, 40, 0));
+        c.start();
+        c.tickAt(kToday, QTime(11, 40, 2));
+        QCOMPARE(c.f.view.missed.size(), std::size_t(1));
+        c.tickAt(kToday, QTime(12, 0, 1));
+        QCOMPARE(c.balloonsWithText(QStringLiteral("After")).size(), 1);
+    }
+
+    // A sleep (or a stopped process, or the clock jumped forward) between two ticks: the
+    // gap's tasks are reported as missed, not announced, and the current minute rings as
+    // usual. A gap longer than seven days reports its last seven days only.
+    void missedWhileAsleep()
+    {
+        ClockFixture c(QTime(10, 0, 0));
+        c.tickAt(kToday, QTime(10, 0, 1));
+        c.add(kToday, QStringLiteral("10:10"), kToday, QStringLiteral("18:00"), QStringLiteral("Slept through"));
+        c.add(kToday, QStringLiteral("10:20"), kToday, QStringLiteral("18:00"), QStringLiteral("Now"));
+        c.add(kToday.addDays(2), QStringLiteral("10:00"), kToday.addDays(2), QStringLiteral("18:00"), QStringLiteral("Two days on"));
+        c.add(kToday.addDays(9), QStringLiteral("10:00"), kToday.addDays(9), QStringLiteral("18:00"), QStringLiteral("Nine days on"));
+        c.tickAt(kToday, QTime(10, 20, 1));
+        QCOMPARE(c.missedTexts(), (QStringList{"Slept through", "|"}));
+        QVERIFY(c.balloonsWithText(QStringLiteral("Slept through")).isEmpty());
+        QCOMPARE(c.balloonsWithText(QStringLiteral("Now")).size(), 1);
+
+        c.tickAt(kToday.addDays(10), QTime(9, 0, 1));
+        QCOMPARE(c.missedTexts(), (QStringList{"Slept through", "|", "Nine days on", "|"}));
+    }
+
+    // A reminder's notification offers Open, Snooze 10 min and Done: each a task command on
+    // that task (Snooze and Done one undo step each), whether the list shows it or not.
+    void notificationActions()
+    {
+        ClockFixture c(QTime(9, 59, 0));
+        const qint64 task = c.add(kToday, QStringLiteral("10:00"), kToday, QStringLiteral("10:05"), QStringLiteral("Call"));
+        const qint64 reminder = c.add(kToday, QStringLiteral("10:00"), kToday, QStringLiteral("10:00"),
+                                      QStringLiteral("Birthday"), TypeKey::Reminder);
+        c.tickAt(kToday, QTime(10, 0, 1));
+        QCOMPARE(c.column(task, "REMINDFLAG"), QStringLiteral("!"));
+        for (const qint64 rowid : {task, reminder}) {
+            c.notifier.invoke(rowid, NotificationAction::Snooze);
+            QCOMPARE(c.column(rowid, "TIME"), QStringLiteral("10:10"));
+            QCOMPARE(c.column(rowid, "REMINDFLAG"), QStringLiteral("+"));
+            QVERIFY(c.column(rowid, "TIME2") >= QStringLiteral("10:10")); // the finish moved along
+            QCOMPARE(c.frame->taskCommands().history().undoText(), QStringLiteral("Snooze 10 min"));
+        }
+        c.tickAt(kToday, QTime(10, 10, 1));
+        QCOMPARE(c.balloonsWithText(QStringLiteral("Call")).size(), 2);
+        c.notifier.invoke(task, NotificationAction::Done);
+        QCOMPARE(c.column(task, "STATEKEY"), StateKey::Done);
+        QCOMPARE(c.column(task, "PROCENT"), QStringLiteral("100"));
+        QCOMPARE(c.sound.played.count(c.soundPath("done.wav")), 0); // no such file here: nothing played
+        c.notifier.invoke(reminder, NotificationAction::Open);
+        QCOMPARE(c.f.view.opened, QList<qint64>{reminder});
+        QVERIFY(c.f.prompter.errors.isEmpty());
     }
 
     // The pad numbers the starts of a day, newest on top, and the first start of a new

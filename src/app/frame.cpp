@@ -554,7 +554,7 @@ void Frame::tickStep(const QString &name, const std::function<void()> &step)
         return;
     }
     m_failingTickSteps << name;
-    const QString message = tr("%1 failed: %2\nThe clock goes on; this is told once, until it works again.")
+    const QString message = tr("%1 failed: %2\nThe clock goes on, and says this only once.")
                                 .arg(name, failure);
     m_pad.addLine(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     m_prompter.error(message);
