@@ -12,6 +12,8 @@
 #include "notebooks/nodecommands.h"
 #include "platform/dummy/dummyplatform.h"
 #include "ui/mainwindow.h"
+#include "ui/missedreminderswindow.h"
+#include "clock/reminderclock.h"
 #include "ui/clipboardactions.h"
 #include "ui/gridlayoutstate.h"
 #include "ui/monthcalendar.h"
@@ -28,6 +30,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -461,6 +465,92 @@ private slots:
         QCOMPARE(f.window.frame().store().selectRows(QStringLiteral("select * from tasks where TASK = 'Second'")).size(),
                  size_t(1));
         dialog->close();
+    }
+
+    // A reminder falls due while the properties window of a new task (Ctrl+N, modal) is
+    // open: it is announced on its minute under the window, the typing goes on undisturbed,
+    // and what was typed is saved when the window closes.
+    void reminderUnderTheNewTaskWindow()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        TaskStore &store = f.window.frame().store();
+        QSqlQuery arm(store.database());
+        QVERIFY(arm.exec(QStringLiteral("insert into tasks (DATE, TIME, DATE2, TIME2, TASK, REMINDFLAG) values "
+                                        "('2026-03-11', '14:31', '2026-03-11', '15:00', 'Call the bank', '+')")));
+        const auto announced = [&f] {
+            return f.window.frame().pad().lines().filter(QStringLiteral("Start todo Call the bank")).size();
+        };
+        qsizetype underTheWindow = -1;
+        QString memoText;
+        WhenModal typing([&](QWidget &properties) {
+            QWidget *memo = properties.focusWidget();
+            QTest::keyClicks(memo, QStringLiteral("Buy milk"));
+            f.clock.set(QDate(2026, 3, 11), QTime(14, 31, 0));
+            QTRY_VERIFY_WITH_TIMEOUT(announced() > 0, 6000); // the next tick, under the window
+            QTest::keyClicks(memo, QStringLiteral(" and bread"));
+            underTheWindow = announced();
+            memoText = static_cast<QPlainTextEdit *>(memo)->toPlainText();
+            QCOMPARE(QApplication::activeModalWidget(), &properties);
+            QCOMPARE(properties.focusWidget(), memo);
+            QTest::keyClick(memo, Qt::Key_Escape); // closes and saves
+        });
+        f.window.grid()->setFocus();
+        QTest::keyClick(f.window.grid(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(typing.seen);
+        QCOMPARE(underTheWindow, 1);
+        QCOMPARE(memoText, QStringLiteral("Buy milk and bread"));
+        QCOMPARE(store.selectRows(QStringLiteral("select * from tasks where TASK = 'Buy milk and bread'")).size(), size_t(1));
+        QCOMPARE(store.selectRows(QStringLiteral("select * from tasks where TASK = 'Call the bank'"))[0].record.remindFlag,
+                 QStringLiteral("!"));
+        QCOMPARE(announced(), 1);
+    }
+
+    // The missed reminders' window lists each once; Done and Snooze change the task (and
+    // take its line away), Open puts the grid on it.
+    void missedRemindersWindow()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        TaskStore &store = f.window.frame().store();
+        QSqlQuery add(store.database());
+        std::vector<MissedReminder> missed;
+        for (const char *text : {"Pay rent", "Water plants", "Call mum"}) {
+            QVERIFY(add.exec(QStringLiteral("insert into tasks (DATE, TIME, DATE2, TIME2, TASK, REMINDFLAG) values "
+                                            "('2026-03-11', '09:00', '2026-03-11', '18:00', '%1', '+')").arg(QLatin1String(text))));
+            MissedReminder m;
+            m.rowid = add.lastInsertId().toLongLong();
+            m.record.task = QLatin1String(text);
+            m.due = QDateTime(QDate(2026, 3, 11), QTime(9, 0));
+            missed.push_back(m);
+        }
+        store.tasksQ().refresh();
+        f.window.showMissedReminders(missed);
+        f.window.showMissedReminders({missed[0]}); // a later report of the same task adds no line
+        auto *window = f.window.findChild<MissedRemindersWindow *>(QStringLiteral("MissedWindow"));
+        QVERIFY(window && window->isVisible() && !window->isModal());
+        QCOMPARE(window->count(), 3);
+        auto *list = window->findChild<QTreeWidget *>(QStringLiteral("MissedList"));
+        const auto click = [window](const char *button) {
+            QTest::mouseClick(window->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+        };
+        const auto row = [&store](qint64 rowid) {
+            return store.selectRows(QStringLiteral("select * from tasks where rowid = ?"), {rowid})[0].record;
+        };
+        list->setCurrentItem(list->topLevelItem(0));
+        click("MissedDoneBtn");
+        QCOMPARE(row(missed[0].rowid).stateKey, StateKey::Done);
+        QCOMPARE(window->count(), 2);
+        list->setCurrentItem(list->topLevelItem(0));
+        click("MissedSnoozeBtn");
+        QCOMPARE(row(missed[1].rowid).time, QStringLiteral("14:40"));
+        QCOMPARE(row(missed[1].rowid).remindFlag, QStringLiteral("+"));
+        list->setCurrentItem(list->topLevelItem(0));
+        click("MissedOpenBtn");
+        QCOMPARE(store.tasksQ().bookmark(), missed[2].rowid);
+        QCOMPARE(window->count(), 1);
+        click("MissedCloseBtn");
+        QVERIFY(!window->isVisible());
     }
 
     // A day run with the keyboard alone: Ctrl+N and typing, F8 (Terminate), Ctrl+F (an
