@@ -17,8 +17,6 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QFile>
-#include <QElapsedTimer>
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,6 +81,8 @@ public:
                              QStringLiteral("body-markup")};
     bool answersCapabilities = true; // false: a hung server, it never answers
     bool refusesNotify = false;
+    QString answerAtOnce;      // an action key sent for the notification before the reply
+    bool closeAtOnce = false;  // NotificationClosed sent for the notification before the reply
     QList<Call> calls;
     QList<uint> closed;
 
@@ -104,6 +104,11 @@ public slots:
         }
         const uint id = uint(calls.size()) + 100;
         calls.append({appName, replacesId, appIcon, summary, body, actions, hints, timeout, id});
+        // The reply goes out when this returns: signals sent here overtake it.
+        if (!answerAtOnce.isEmpty())
+            sendSignal(QStringLiteral("ActionInvoked"), {id, answerAtOnce});
+        if (closeAtOnce)
+            sendSignal(QStringLiteral("NotificationClosed"), {id, 2u});
         return id;
     }
 
@@ -115,6 +120,15 @@ public slots:
         version = QStringLiteral("1");
         specVersion = QStringLiteral("1.2");
         return QStringLiteral("fake");
+    }
+
+private:
+    void sendSignal(const QString &member, const QVariantList &arguments)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(DesktopNotifications::ObjectPath,
+                                                         DesktopNotifications::Interface, member);
+        signal.setArguments(arguments);
+        connection().send(signal);
     }
 };
 
@@ -188,6 +202,7 @@ private slots:
     void theIconGoesAsAFileOrAsImageData();
     void actionsComeBackForTheirTask_data();
     void actionsComeBackForTheirTask();
+    void signalsThatOvertakeTheReplyCount();
     void signalsThatMustNotAct_data();
     void signalsThatMustNotAct();
     void withoutTheServiceARemindersGoesToTheOwnWindow_data();
@@ -414,6 +429,32 @@ void TestNotifications::actionsComeBackForTheirTask()
     QCOMPARE(actions.size(), 2);
 }
 
+// A server may answer a reminder before the program has read the reply to its Notify call.
+void TestNotifications::signalsThatOvertakeTheReplyCount()
+{
+    offer();
+    startNotifier();
+    QSignalSpy actions(notifier.get(), &Notifier::actionInvoked);
+    server->answerAtOnce = QStringLiteral("snooze");
+    notifier->notify(reminder(7));
+    QTRY_COMPARE(actions.size(), 1);
+    QCOMPARE(actions.at(0).at(0).toLongLong(), qint64(7));
+    QCOMPARE(actions.at(0).at(1).value<NotificationAction>(), NotificationAction::Snooze);
+
+    // Closed before its reply: the notification is forgotten, a later answer does nothing.
+    server->answerAtOnce.clear();
+    server->closeAtOnce = true;
+    notifier->notify(reminder(8));
+    QTRY_COMPARE(server->calls.size(), 2);
+    server->closeAtOnce = false;
+    notifier->notify(reminder(9));
+    QTRY_COMPARE(server->calls.size(), 3);
+    emitFrom(ServerName, QStringLiteral("ActionInvoked"), {server->calls.at(1).id, QStringLiteral("done")});
+    emitFrom(ServerName, QStringLiteral("ActionInvoked"), {server->calls.at(2).id, QStringLiteral("open")});
+    QTRY_COMPARE(actions.size(), 2);
+    QCOMPARE(actions.at(1).at(0).toLongLong(), qint64(9));
+}
+
 void TestNotifications::signalsThatMustNotAct_data()
 {
     QTest::addColumn<QString>("sender");
@@ -624,7 +665,6 @@ void TestNotifications::realServerDunst()
             QFAIL(message.constData());
         }
     }
-    QElapsedTimer dbg; dbg.start();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString config = dir.filePath(QStringLiteral("dunstrc"));
@@ -659,7 +699,6 @@ void TestNotifications::realServerDunst()
         stop(dunst);
         stop(xvfb);
     });
-        qInfo() << "DBG" << dbg.elapsed() << 1;
     QString error;
     QVERIFY2(dunstBus.start(&error), qPrintable(error));
 
@@ -674,7 +713,6 @@ void TestNotifications::realServerDunst()
     const QString display = u':' + QString::fromLatin1(xvfb.readLine()).trimmed();
     QVERIFY2(display.size() > 1, "Xvfb did not start");
 
-        qInfo() << "DBG" << dbg.elapsed() << 2;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), dunstBus.address);
@@ -703,12 +741,10 @@ void TestNotifications::realServerDunst()
         control.setProcessEnvironment(environment);
         control.start(QStringLiteral("dunstctl"), arguments);
         if (!control.waitForFinished(10000) || control.exitCode() != 0)
-            qInfo() << "DBG dunstctl" << arguments << control.exitCode() << control.readAllStandardError();
             return QByteArray("dunstctl failed: ") + control.readAllStandardError();
         return control.readAllStandardOutput().trimmed();
     };
 
-        qInfo() << "DBG" << dbg.elapsed() << 3;
     notifier = std::make_unique<QtNotifier>(client, [] { return false; });
     QTRY_COMPARE_WITH_TIMEOUT(service()->state(), DesktopNotifications::State::Present, 10000);
     QVERIFY(service()->capabilities().contains(QStringLiteral("actions")));
@@ -720,7 +756,6 @@ void TestNotifications::realServerDunst()
     notifier->notify(longChime);
     QTRY_COMPARE_WITH_TIMEOUT(dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}),
                               QByteArray("2"), 20000);
-        qInfo() << "DBG" << dbg.elapsed() << 4;
     QCOMPARE(dunstctl({QStringLiteral("close-all")}), QByteArray());
     const QByteArray history = dunstctl({QStringLiteral("history")});
     const QJsonArray shown =
@@ -745,7 +780,6 @@ void TestNotifications::realServerDunst()
              QStringLiteral("low|VexilorPro|14:00|Another hour &lt;gone&gt;"));
 
     // Each action, invoked through dunst's own command on the reminder it shows.
-        qInfo() << "DBG" << dbg.elapsed() << 5;
     QSignalSpy actions(notifier.get(), &Notifier::actionInvoked);
     const QList<std::pair<QString, NotificationAction>> answers{
         {QStringLiteral("open"), NotificationAction::Open},
@@ -757,13 +791,10 @@ void TestNotifications::realServerDunst()
         notifier->notify(reminder(taskId, QStringLiteral("Answer ") + key));
         QTRY_COMPARE_WITH_TIMEOUT(dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}),
                                   QByteArray("1"), 20000);
-        qInfo() << "DBG" << dbg.elapsed() << 6;
         QCOMPARE(dunstctl({QStringLiteral("action"), QStringLiteral("0")}), QByteArray());
-        qInfo() << "DBG" << dbg.elapsed() << 7;
         QTRY_COMPARE_WITH_TIMEOUT(actions.size(), 1, 20000);
         QCOMPARE(actions.at(0).at(0).toLongLong(), taskId);
         QCOMPARE(actions.at(0).at(1).value<NotificationAction>(), action);
-        qInfo() << "DBG" << dbg.elapsed() << 8;
         actions.clear();
         // The program closes the notification it has the answer to.
         QTRY_COMPARE_WITH_TIMEOUT(dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}),

@@ -98,6 +98,7 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection &bus, QObject *
             [this](const QString &, const QString &, const QString &newOwner) {
                 // A server that went or was replaced takes its notifications with it.
                 m_tasks.clear();
+                m_early.clear();
                 m_owner.clear();
                 if (newOwner.isEmpty())
                     setState(State::Absent);
@@ -230,20 +231,38 @@ void DesktopNotifications::deliver(const Notification &notification)
     call.setArguments(notifyArguments(notification));
     const bool withActions = notification.taskId != 0
                              && m_capabilities.contains(QLatin1String("actions"));
+    ++m_notifying;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, CallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, notification, withActions](QDBusPendingCallWatcher *finished) {
                 finished->deleteLater();
+                --m_notifying;
                 const QDBusMessage reply = finished->reply();
                 if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("u")) {
+                    if (m_notifying == 0)
+                        m_early.clear();
                     emit undelivered(notification);
                     // The server may be gone or hung: ask again before sending more to it.
                     if (m_state == State::Present)
                         probe();
                     return;
                 }
-                if (withActions && reply.service() == m_owner)
-                    m_tasks.insert(reply.arguments().value(0).toUInt(), notification.taskId);
+                const quint32 id = reply.arguments().value(0).toUInt();
+                if (withActions && reply.service() == m_owner) {
+                    m_tasks.insert(id, notification.taskId);
+                    // Signals about it that overtook this reply count now, in their order.
+                    const QList<EarlySignal> early = std::exchange(m_early, {});
+                    for (const EarlySignal &signal : early) {
+                        if (signal.id != id)
+                            m_early.append(signal);
+                        else if (signal.closed)
+                            m_tasks.remove(id);
+                        else
+                            answer(id, signal.key);
+                    }
+                }
+                if (m_notifying == 0)
+                    m_early.clear();
             });
 }
 
@@ -280,14 +299,31 @@ bool DesktopNotifications::fromOwner(const QDBusMessage &message) const
     return !m_owner.isEmpty() && message.service() == m_owner;
 }
 
+// A signal about an id not known yet is kept while Notify calls are under way: Qt may hand
+// the program a server's signal before the reply to the Notify call that came first.
+void DesktopNotifications::keepEarly(quint32 id, const QString &key, bool closed)
+{
+    if (m_notifying > 0 && m_early.size() < MaxEarlySignals)
+        m_early.append({id, key, closed});
+}
+
 void DesktopNotifications::onActionInvoked(const QDBusMessage &message)
 {
     if (!fromOwner(message) || message.signature() != QLatin1String("us"))
         return;
     const quint32 id = message.arguments().at(0).toUInt();
+    const QString key = message.arguments().at(1).toString();
+    if (m_tasks.contains(id))
+        answer(id, key);
+    else
+        keepEarly(id, key, false);
+}
+
+void DesktopNotifications::answer(quint32 id, const QString &key)
+{
     NotificationAction action;
     const auto task = m_tasks.constFind(id);
-    if (task == m_tasks.cend() || !actionOfKey(message.arguments().at(1).toString(), &action))
+    if (task == m_tasks.cend() || !actionOfKey(key, &action))
         return;
     const qint64 taskId = task.value();
     // One answer per reminder: the notification has done its work.
@@ -303,5 +339,7 @@ void DesktopNotifications::onNotificationClosed(const QDBusMessage &message)
 {
     if (!fromOwner(message) || message.signature() != QLatin1String("uu"))
         return;
-    m_tasks.remove(message.arguments().at(0).toUInt());
+    const quint32 id = message.arguments().at(0).toUInt();
+    if (!m_tasks.remove(id))
+        keepEarly(id, QString(), true);
 }

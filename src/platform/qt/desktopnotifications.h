@@ -106,6 +106,8 @@ private:
     void setState(State state);
     void deliver(const Notification &notification);
     bool fromOwner(const QDBusMessage &message) const;
+    void answer(quint32 id, const QString &key);
+    void keepEarly(quint32 id, const QString &key, bool closed);
     // Runs onReply with the finished call unless a newer probe has started since.
     template <typename Handler>
     void whenAnswered(const QDBusMessage &call, quint64 probe, Handler onReply);
@@ -119,4 +121,14 @@ private:
     NotificationImage m_image;
     QList<Notification> m_waiting;  // sent while probing
     QHash<quint32, qint64> m_tasks; // notification id -> task, for reminders with actions
+    // Signals of the owner about ids not known yet, kept while Notify calls are under way.
+    struct EarlySignal
+    {
+        quint32 id;
+        QString key;
+        bool closed; // NotificationClosed; else ActionInvoked with key
+    };
+    static constexpr qsizetype MaxEarlySignals = 64;
+    QList<EarlySignal> m_early;
+    int m_notifying = 0; // Notify calls under way
 };
