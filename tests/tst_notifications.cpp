@@ -16,7 +16,9 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -200,6 +202,7 @@ private slots:
     void notifyArguments_data();
     void notifyArguments();
     void theIconGoesAsAFileOrAsImageData();
+    void theInstalledIconFileIsFoundBesideTheProgramFolder();
     void actionsComeBackForTheirTask_data();
     void actionsComeBackForTheirTask();
     void signalsThatOvertakeTheReplyCount();
@@ -389,6 +392,21 @@ void TestNotifications::theIconGoesAsAFileOrAsImageData()
     QCOMPARE(server->calls.at(2).appIcon,
              QStringLiteral("file:///usr/share/icons/hicolor/scalable/apps/vexilorpro.svg"));
     QVERIFY(!server->calls.at(2).hints.contains(QStringLiteral("image-data")));
+}
+
+// Installed under a prefix P, the program lives in P/lib/vexilorpro and its icon in P/share.
+void TestNotifications::theInstalledIconFileIsFoundBesideTheProgramFolder()
+{
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    const QString program = prefix.filePath(QStringLiteral("lib/vexilorpro"));
+    const QString icons = prefix.filePath(QStringLiteral("share/icons/hicolor/scalable/apps"));
+    QVERIFY(QDir().mkpath(program) && QDir().mkpath(icons));
+    QCOMPARE(QtNotifier::installedIconFile(program).startsWith(prefix.path()), false);
+    QFile icon(icons + QStringLiteral("/vexilorpro.svg"));
+    QVERIFY(icon.open(QIODevice::WriteOnly));
+    icon.close();
+    QCOMPARE(QtNotifier::installedIconFile(program), QFileInfo(icon).canonicalFilePath());
 }
 
 void TestNotifications::actionsComeBackForTheirTask_data()
