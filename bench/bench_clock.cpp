@@ -164,6 +164,31 @@ void BM_DueStatementBare(benchmark::State &state)
 }
 BENCHMARK(BM_DueStatementBare)->ArgName("dataSet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Arms every task of the week before the quiet minute (as after a week away with the
+// program closed, every one of them would be), and puts the flags back afterwards.
+class ArmedWeek
+{
+public:
+    explicit ArmedWeek(TaskStore &store) : m_db(store.database())
+    {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("create temp table armed_week as select rowid as id, REMINDFLAG as flag from tasks "
+                              "where DATE between '%1' and '%2'")
+                   .arg(weekBefore().date().toString(Qt::ISODate), QuietMinute.date().toString(Qt::ISODate)));
+        q.exec(QStringLiteral("update tasks set REMINDFLAG = '+' where rowid in (select id from armed_week)"));
+    }
+    ~ArmedWeek()
+    {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("update tasks set REMINDFLAG = (select flag from armed_week where id = tasks.rowid) "
+                              "where rowid in (select id from armed_week)"));
+        q.exec(QStringLiteral("drop table temp.armed_week"));
+    }
+
+private:
+    QSqlDatabase m_db;
+};
+
 // The missed-while-away report after a seven-day gap: the armed tasks of the week, read as
 // the report reads them (every column of each row), on the twenty years.
 void BM_MissedWeek(benchmark::State &state)
@@ -172,6 +197,7 @@ void BM_MissedWeek(benchmark::State &state)
     TaskStore store(clock);
     if (!openStore(store, 0, state))
         return;
+    ArmedWeek armed(store);
     ReminderClock reminders(store, clock);
     size_t rows = 0;
     for (auto _ : state) {
@@ -196,6 +222,11 @@ void BM_MissedWeekBare(benchmark::State &state)
         state.SkipWithError("cannot open the data set");
         return;
     }
+    MinuteClock clock;
+    TaskStore store(clock);
+    if (!openStore(store, 0, state))
+        return;
+    ArmedWeek armed(store);
     const QByteArray sql = statementLiteral(weekBefore(), QuietMinute.addSecs(-60)).toUtf8();
     int rows = 0;
     for (auto _ : state) {

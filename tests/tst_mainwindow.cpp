@@ -521,7 +521,8 @@ private slots:
             MissedReminder m;
             m.rowid = add.lastInsertId().toLongLong();
             m.record.task = QLatin1String(text);
-            m.due = QDateTime(QDate(2026, 3, 11), QTime(9, 0));
+            m.dueDate = QDate(2026, 3, 11);
+            m.dueTime = QTime(9, 0);
             missed.push_back(m);
         }
         store.tasksQ().refresh();

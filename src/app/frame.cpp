@@ -343,7 +343,7 @@ void Frame::reportMissed(const std::vector<MissedReminder> &missed)
     // Oldest first, so the newest line is on top of the pad.
     for (const MissedReminder &m : missed)
         m_pad.addLine(QStringLiteral("[%1 %2] Missed while away: %3")
-                          .arg(m.due.time().toString(QStringLiteral("hh:mm")), DmyDate::toText(m.due.date()),
+                          .arg(m.dueTime.toString(QStringLiteral("hh:mm")), DmyDate::toText(m.dueDate),
                                m.record.task));
     if (m_notifier) {
         Notification notification;

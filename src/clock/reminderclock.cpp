@@ -3,6 +3,8 @@
 #include "platform/clock.h"
 #include "store/dmydate.h"
 #include "store/refkey.h"
+#include "store/rowio.h"
+#include "store/sqliterows.h"
 #include "store/statement.h"
 #include "store/storeerror.h"
 #include "store/taskstore.h"
@@ -22,11 +24,14 @@ QDateTime minuteOf(const QDateTime &moment)
     return QDateTime(moment.date(), QTime(t.hour(), t.minute()));
 }
 
-// A task's start or finish as a moment; invalid when its date or time is not one.
-QDateTime momentOf(const QDate &date, const QString &time)
+// A task's start or finish as a number of minutes; -1 when its date or time is not one.
+qint64 minuteNumber(const QDate &date, const QString &time)
 {
-    const QTime t = QTime::fromString(time.left(5), QStringLiteral("hh:mm"));
-    return date.isValid() && t.isValid() ? QDateTime(date, t) : QDateTime();
+    const auto digit = [&time](int i) { return time.size() > i && time.at(i).isDigit() ? time.at(i).digitValue() : -1; };
+    const int h1 = digit(0), h2 = digit(1), m1 = digit(3), m2 = digit(4);
+    if (!date.isValid() || h1 < 0 || h2 < 0 || m1 < 0 || m2 < 0 || time.at(2) != QLatin1Char(':'))
+        return -1;
+    return date.toJulianDay() * 1440 + (h1 * 10 + h2) * 60 + m1 * 10 + m2;
 }
 
 void ensureStateTable(TaskStore &store)
@@ -128,21 +133,44 @@ std::vector<MissedReminder> ReminderClock::armedBetween(const QDateTime &from, c
 {
     const QString t1 = from.time().toString(QStringLiteral("hh:mm"));
     const QString t2 = to.time().toString(QStringLiteral("hh:mm"));
-    std::vector<StoredTask> rows = m_store.selectRows(
-        dueStatement(), {from.date(), t1, to.date(), t2, from.date(), t1, to.date(), t2});
-    std::vector<MissedReminder> due;
-    due.reserve(rows.size());
+    const QVariantList params{from.date(), t1, to.date(), t2, from.date(), t1, to.date(), t2};
+    std::vector<StoredTask> rows;
+    if (from.secsTo(to) <= kGapMinutes * 60) {
+        // A tick's few minutes: the store keeps the statement prepared between ticks.
+        rows = m_store.selectRows(dueStatement(), params);
+    } else {
+        // A gap of up to a week: stepped on the connection itself, without the copy of each
+        // value into Qt's result cache, which costs more than the search over that many rows.
+        if (!m_store.isConnected())
+            throw StoreError(QStringLiteral("The task store is not open."));
+        static const QByteArray sql =
+            RowIo::withColumns(dueStatement(), QStringLiteral("rowid, ") + RowIo::columnList()).toUtf8();
+        SqliteRows stepped(sqliteHandleOf(m_store.database()), sql, params);
+        while (stepped.next())
+            rows.push_back({stepped.int64(0), RowIo::readRecord(stepped, 1)});
+    }
+    // Compared as minute numbers: a QDateTime in local time asks the time zone at every
+    // comparison.
+    const qint64 first = minuteNumber(from.date(), t1);
+    const qint64 last = minuteNumber(to.date(), t2);
+    std::vector<std::pair<qint64, MissedReminder>> keyed;
+    keyed.reserve(rows.size());
     for (StoredTask &row : rows) {
         MissedReminder missed;
-        const QDateTime start = momentOf(row.record.date, row.record.time);
-        missed.finish = !(start.isValid() && start >= from && start <= to);
-        missed.due = missed.finish ? momentOf(row.record.date2, row.record.time2) : start;
+        const qint64 start = minuteNumber(row.record.date, row.record.time);
+        missed.finish = !(start >= first && start <= last);
+        const qint64 due = missed.finish ? minuteNumber(row.record.date2, row.record.time2) : start;
+        missed.dueDate = QDate::fromJulianDay(due / 1440);
+        missed.dueTime = QTime(int(due % 1440 / 60), int(due % 60));
         missed.rowid = row.rowid;
         missed.record = std::move(row.record);
-        due.push_back(std::move(missed));
+        keyed.emplace_back(due, std::move(missed));
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const MissedReminder &a, const MissedReminder &b) { return a.due < b.due; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<MissedReminder> due;
+    due.reserve(keyed.size());
+    for (auto &entry : keyed)
+        due.push_back(std::move(entry.second));
     return due;
 }
 

@@ -38,7 +38,8 @@ struct MissedReminder
 {
     qint64 rowid = 0;
     TaskRecord record;
-    QDateTime due; // the start or finish minute that fell in the gap
+    QDate dueDate; // the start or finish minute that fell in the gap
+    QTime dueTime;
     bool finish = false;
 };
 

@@ -70,7 +70,7 @@ void MissedRemindersWindow::addReminders(const std::vector<MissedReminder> &miss
         if (listed)
             continue;
         auto *item = new QTreeWidgetItem(m_list);
-        item->setText(0, m.due.time().toString(QStringLiteral("hh:mm")) + QLatin1Char(' ') + DmyDate::toText(m.due.date()));
+        item->setText(0, m.dueTime.toString(QStringLiteral("hh:mm")) + QLatin1Char(' ') + DmyDate::toText(m.dueDate));
         item->setText(1, QString(m.record.task).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         item->setData(0, RowidRole, m.rowid);
     }
