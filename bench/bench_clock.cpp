@@ -82,6 +82,23 @@ QDateTime weekBefore()
     return QuietMinute.addDays(-ReminderClock::kMissedDays);
 }
 
+// The data set's file opened read-only by SQLite itself; nullptr (the benchmark skipped)
+// when that cannot be done.
+void *openBare(const Sqlite *sqlite, int dataSet, benchmark::State &state)
+{
+    if (!sqlite) {
+        state.SkipWithError("libsqlite3.so.0 not found");
+        return nullptr;
+    }
+    void *db = nullptr;
+    const QByteArray path = (folderOf(dataSet) + QStringLiteral("Data/vexilor.db")).toLocal8Bit();
+    if (sqlite->open(path.constData(), &db, SqliteOpenReadOnly, nullptr) != 0) {
+        state.SkipWithError("cannot open the data set");
+        return nullptr;
+    }
+    return db;
+}
+
 // One tick of the clock (the chimes, then the reminder check) at a minute with nothing due,
 // on the twenty years (0) and on two months (1): the check must cost the same on both.
 void BM_TickNothingDue(benchmark::State &state)
@@ -140,16 +157,9 @@ BENCHMARK(BM_TickTenDue)->Unit(benchmark::kMicrosecond);
 void BM_DueStatementBare(benchmark::State &state)
 {
     const Sqlite *sqlite = Sqlite::get();
-    if (!sqlite) {
-        state.SkipWithError("libsqlite3.so.0 not found");
+    void *db = openBare(sqlite, int(state.range(0)), state);
+    if (!db)
         return;
-    }
-    void *db = nullptr;
-    const QByteArray path = (folderOf(int(state.range(0))) + QStringLiteral("Data/vexilor.db")).toLocal8Bit();
-    if (sqlite->open(path.constData(), &db, SqliteOpenReadOnly, nullptr) != 0) {
-        state.SkipWithError("cannot open the data set");
-        return;
-    }
     const QByteArray sql = quietStatementLiteral().toUtf8();
     for (auto _ : state) {
         void *statement = nullptr;
@@ -211,22 +221,15 @@ BENCHMARK(BM_MissedWeek)->Unit(benchmark::kMicrosecond);
 // The same statement, prepared and stepped by SQLite alone, every column of each row read.
 void BM_MissedWeekBare(benchmark::State &state)
 {
-    const Sqlite *sqlite = Sqlite::get();
-    if (!sqlite) {
-        state.SkipWithError("libsqlite3.so.0 not found");
-        return;
-    }
-    void *db = nullptr;
-    const QByteArray path = (folderOf(0) + QStringLiteral("Data/vexilor.db")).toLocal8Bit();
-    if (sqlite->open(path.constData(), &db, SqliteOpenReadOnly, nullptr) != 0) {
-        state.SkipWithError("cannot open the data set");
-        return;
-    }
     MinuteClock clock;
     TaskStore store(clock);
     if (!openStore(store, 0, state))
         return;
     ArmedWeek armed(store);
+    const Sqlite *sqlite = Sqlite::get();
+    void *db = openBare(sqlite, 0, state);
+    if (!db)
+        return;
     const QByteArray sql = statementLiteral(weekBefore(), QuietMinute.addSecs(-60)).toUtf8();
     int rows = 0;
     for (auto _ : state) {
