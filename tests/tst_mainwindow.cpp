@@ -684,6 +684,11 @@ private slots:
         f.window.grid()->setFocus();
         QTest::keyClick(f.window.grid(), Qt::Key_F5);
         QCOMPARE(list.count(), marks + 2);
+        // The button of the left column is the same command.
+        auto *cloneButton = f.window.findChild<QToolButton *>(QStringLiteral("CloneBtn"));
+        QVERIFY(cloneButton && cloneButton->isEnabled());
+        QTest::mouseClick(cloneButton, Qt::LeftButton);
+        QCOMPARE(list.count(), marks + 3);
 
         auto *files = f.window.findChild<ClipboardActions *>();
         QVERIFY(files);
@@ -694,10 +699,10 @@ private slots:
         QVERIFY(readFile(stored).contains("Task=Plan the trip\r\n"));
         answer.clear();
         QTest::keyClick(f.window.grid(), Qt::Key_L, Qt::ControlModifier);
-        QCOMPARE(list.count(), marks + 2);
+        QCOMPARE(list.count(), marks + 3);
         answer = QStringLiteral("trip.ini");
         QTest::keyClick(f.window.grid(), Qt::Key_L, Qt::ControlModifier);
-        QCOMPARE(list.count(), marks + 3);
+        QCOMPARE(list.count(), marks + 4);
 
         QVERIFY(QDir(f.folder() + QStringLiteral("Tasks")).removeRecursively());
         answer = QStringLiteral("lost.ini");

@@ -143,7 +143,7 @@ QWidget *MainWindow::buildButtonColumn(QWidget *parent)
     // The buttons that carry a command show that command's action.
     const TaskActions &a = *m_taskActions;
     const QHash<QByteArray, QAction *> commands{
-        {"InsertBtn", a.insert}, {"SaveBtn", a.save}, {"DeleteBtn", a.remove},
+        {"InsertBtn", a.insert}, {"SaveBtn", a.save}, {"DeleteBtn", a.remove}, {"CloneBtn", a.clone},
         {"PrepareBtn", a.states[Prepare]}, {"AtWorkBtn", a.states[AtWork]}, {"MuteBtn", a.states[Mute]},
         {"DelayedBtn", a.states[Delayed]}, {"DoneBtn", a.states[Terminate]}, {"UndoneBtn", a.states[Undone]},
         {"DelegatedBtn", a.states[Delegated]}, {"PrioHiBtn", a.priorities[Highest]},
