@@ -171,6 +171,8 @@ private slots:
             Platform platform = makeDummyPlatform();
             MainWindow window(folder, clock, platform);
             window.create();
+            // The built-in caption, before the language file is applied at the first show.
+            QCOMPARE(window.findChild<QAction *>(QStringLiteral("PrivateInfo1"))->text(), QStringLiteral("Private Info"));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -181,6 +183,10 @@ private slots:
                                          "Contacts", "Calendar", "Phrases", "Service", "Help"}));
             QCOMPARE(window.findChild<QAction *>(QStringLiteral("mExit"))->text(), QStringLiteral("E&xit"));
             QVERIFY(window.findChild<QAction *>(QStringLiteral("DetailView1"))->isChecked());
+            // Choosing the checked view again keeps it checked, and the other unchecked.
+            window.findChild<QAction *>(QStringLiteral("DetailView1"))->trigger();
+            QVERIFY(window.findChild<QAction *>(QStringLiteral("DetailView1"))->isChecked());
+            QVERIFY(!window.findChild<QAction *>(QStringLiteral("EasyView1"))->isChecked());
             QVERIFY(window.findChild<QAction *>(QStringLiteral("mDateTimeProject"))->isChecked());
             QVERIFY(window.findChild<QAction *>(QStringLiteral("English1"))->isChecked());
             QVERIFY(window.findChild<QAction *>(QStringLiteral("MessagePad1"))->isChecked());

@@ -81,8 +81,13 @@ void MainWindow::buildMenus()
     // View
     m_detailView = addMenuAction(view, QStringLiteral("DetailView1"), tr("Detail View"));
     m_easyView = addMenuAction(view, QStringLiteral("EasyView1"), tr("Easy View"));
-    for (QAction *a : {m_detailView, m_easyView})
+    // One of the two views is always the checked one: choosing the checked one again keeps it.
+    auto *views = new QActionGroup(this);
+    views->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (QAction *a : {m_detailView, m_easyView}) {
         a->setCheckable(true);
+        views->addAction(a);
+    }
     connect(m_detailView, &QAction::triggered, this,
             [this] { m_frame->guarded([this] { m_frame->applyView(ViewMode::Detail); }); });
     connect(m_easyView, &QAction::triggered, this,
@@ -191,7 +196,7 @@ void MainWindow::buildMenus()
     for (const auto &[name, which] : infoFiles) {
         const InfoFile file = which;
         QAction *item = addMenuAction(service, QString::fromLatin1(name),
-                                      file == InfoFile::Private ? tr("Private info") : tr("Useful Info"));
+                                      file == InfoFile::Private ? tr("Private Info") : tr("Useful Info"));
         connect(item, &QAction::triggered, this, [this, file] {
             m_frame->guarded([this, file] { openWithShell(prepareInfoFile(m_frame->programFolder(), file)); });
         });
