@@ -52,8 +52,9 @@ private slots:
         for (const QAction *a : menu.actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'=' + a->text());
         QCOMPARE(entries, QStringList({
-            "extboardUndo_mp=Undo", "-", "extboardCut_mp=Cut", "extboardCopy_mp=Copy", "extboardPaste_mp=Paste",
-            "extboardDelete_mp=Delete", "extboardClear_mp=Clear", "-", "extboardPrint_mp=Print",
+            "extboardUndo_mp=Textboard Undo", "-", "extboardCut_mp=Textboard Cut", "extboardCopy_mp=Textboard Copy",
+            "extboardPaste_mp=Textboard Paste", "extboardDelete_mp=Textboard Delete", "extboardClear_mp=Textboard Clear",
+            "-", "extboardPrint_mp=Textboard Print",
             "GenerateEmailFromTextboard_mp=Generate Email From Textboard"}));
     }
 

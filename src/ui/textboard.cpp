@@ -118,13 +118,13 @@ Textboard::Textboard(QWidget *parent)
     connect(m_smaller, &QAction::triggered, this, [this] { stepFontSize(-1); });
     connect(m_editor, &QTextEdit::currentCharFormatChanged, this, &Textboard::showFormat);
 
-    m_undo = makeAction("extboardUndo_mp", tr("Undo"));
-    m_cut = makeAction("extboardCut_mp", tr("Cut"));
-    m_copy = makeAction("extboardCopy_mp", tr("Copy"));
-    m_paste = makeAction("extboardPaste_mp", tr("Paste"));
-    m_delete = makeAction("extboardDelete_mp", tr("Delete"));
-    m_clear = makeAction("extboardClear_mp", tr("Clear"));
-    m_print = makeAction("extboardPrint_mp", tr("Print"));
+    m_undo = makeAction("extboardUndo_mp", tr("Textboard Undo"));
+    m_cut = makeAction("extboardCut_mp", tr("Textboard Cut"));
+    m_copy = makeAction("extboardCopy_mp", tr("Textboard Copy"));
+    m_paste = makeAction("extboardPaste_mp", tr("Textboard Paste"));
+    m_delete = makeAction("extboardDelete_mp", tr("Textboard Delete"));
+    m_clear = makeAction("extboardClear_mp", tr("Textboard Clear"));
+    m_print = makeAction("extboardPrint_mp", tr("Textboard Print"));
     m_email = makeAction("GenerateEmailFromTextboard_mp", tr("Generate Email From Textboard"));
     connect(m_undo, &QAction::triggered, m_editor, &QTextEdit::undo);
     connect(m_cut, &QAction::triggered, m_editor, &QTextEdit::cut);
