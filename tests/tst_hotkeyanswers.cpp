@@ -9,6 +9,7 @@
 #include "notebooks/phrasenode.h"
 
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -115,6 +116,48 @@ private slots:
         QCOMPARE(shell.started.size(), 1);
         QCOMPARE(shell.started[0].arguments, (QStringList{"-c", "echo hi"}));
         QCOMPARE(shell.started[0].workingDirectory, QStringLiteral("/tmp"));
+    }
+
+    // A hotkey opens a link as F9 does: a relative URL under the link's Dir, a web address
+    // without a scheme as https, a search with the search prefix, an empty URL said.
+    void linkOpensAsF9Does_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QString>("opened"); // "<dir>" stands for the link's Dir
+        QTest::addColumn<QString>("told");
+        QTest::newRow("file under Dir") << 3 << "doc.txt" << "" << "<dir>/doc.txt" << "";
+        QTest::newRow("internet without scheme") << 1 << "example.com" << "" << "https://example.com" << "";
+        QTest::newRow("group with www") << 5 << "www.example.com" << "" << "https://www.example.com" << "";
+        QTest::newRow("internet with scheme") << 1 << "http://example.org/a" << "" << "http://example.org/a" << "";
+        QTest::newRow("search") << 6 << "" << "red & blue" << "https://find.example/?q=red%20%26%20blue" << "";
+        QTest::newRow("empty url") << 1 << "" << "" << "" << "Sorry! URL is empty.";
+    }
+    void linkOpensAsF9Does()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, url);
+        QFETCH(QString, params);
+        QFETCH(QString, opened);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        QFile(dir.filePath(QStringLiteral("doc.txt"))).open(QIODevice::WriteOnly);
+        NotebookSet set;
+        LinkNode &link = addNode<LinkNode>(set, TreeId::Links);
+        link.hotKey = QStringLiteral("Ctrl+Alt+D");
+        link.type = type;
+        link.url = url;
+        link.params = params;
+        link.dir = dir.path();
+        RecordingShell shell;
+        RecordingClipboard clipboard;
+        RecordingPrompter prompter;
+        QCOMPARE(answerHotkey(set, Qt::CTRL | Qt::ALT | Qt::Key_D, shell, clipboard, prompter,
+                              QStringLiteral("https://find.example/?q="), QStringLiteral("/nowhere/")), 1);
+        opened.replace(QStringLiteral("<dir>"), dir.path());
+        QCOMPARE(shell.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+        QCOMPARE(prompter.informs, told.isEmpty() ? QStringList() : QStringList{told});
     }
 };
 

@@ -197,7 +197,8 @@ private slots:
 
         const QString urlEmpty = msgUrlEmpty();
         QTest::newRow("internet") << 1 << "https://example.org/a" << "" << "" << "https://example.org/a" << "" << "";
-        QTest::newRow("group opens like internet") << 5 << "www.example.org" << "" << "" << "www.example.org" << "" << "";
+        QTest::newRow("group opens like internet") << 5 << "www.example.org" << "" << "" << "https://www.example.org" << "" << "";
+        QTest::newRow("internet without scheme is https") << 1 << "example.com" << "" << "" << "https://example.com" << "" << "";
         QTest::newRow("internet without url") << 1 << "" << "" << "" << "" << "" << urlEmpty;
         QTest::newRow("folder, windows path") << 2 << "C:\\Work" << "" << "" << "C:\\Work" << "" << "";
         QTest::newRow("folder under dir") << 2 << "sub" << "" << "<tmp>" << "<tmp>/sub" << "" << "";

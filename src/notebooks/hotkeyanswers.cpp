@@ -2,6 +2,7 @@
 
 #include "notebooks/contactnode.h"
 #include "notebooks/hotkeytext.h"
+#include "notebooks/linklaunch.h"
 #include "notebooks/linknode.h"
 #include "notebooks/notebookset.h"
 #include "notebooks/phrasenode.h"
@@ -47,7 +48,8 @@ std::vector<QKeyCombination> notebookHotkeys(const NotebookSet &notebooks)
 }
 
 int answerHotkey(const NotebookSet &notebooks, QKeyCombination pressed, Shell &shell,
-                 SystemClipboard &clipboard, Prompter &prompter)
+                 SystemClipboard &clipboard, Prompter &prompter, const QString &searchPrefix,
+                 const QString &programFolder)
 {
     // By exact text: a stored "alt+ctrl+w" is registered but never acts.
     const QString text = HotKeyName(pressed);
@@ -59,8 +61,10 @@ int answerHotkey(const NotebookSet &notebooks, QKeyCombination pressed, Shell &s
         if (!link || link->hotKey != text)
             continue;
         ++acted;
-        // Whatever its type, the URL; the program's own working directory never changes.
-        openOrStart(shell, link->url, QProcess::splitCommand(link->params), link->dir);
+        // One way of opening a link, whichever way it is reached.
+        const QString message = openLink(shell, *link, searchPrefix, programFolder);
+        if (!message.isEmpty())
+            prompter.inform(message);
     }
     for (const TreeNode *node : notebooks.tree(TreeId::Contacts).allNodes()) {
         const auto *contact = node->payloadAs<ContactNode>();

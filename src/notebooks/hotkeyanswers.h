@@ -18,9 +18,11 @@ class SystemClipboard;
 std::vector<QKeyCombination> notebookHotkeys(const NotebookSet &notebooks);
 
 // Answers a press: every node whose hotkey text is exactly the combination's canonical text
-// acts, in all three notebooks, in this order: a link opens its URL (with its Params, in its
-// Dir, when the URL names a program), a contact starts an e-mail to its address (or says that
-// it has none), a phrase replaces the clipboard's text (only when the clipboard holds text).
-// Returns how many nodes acted.
+// acts, in all three notebooks, in this order: a link opens as F9 opens it (openLink: by its
+// type, a relative URL under its Dir or the program folder, a search with the search
+// prefix), a contact starts an e-mail to its address (or says that it has none), a phrase
+// replaces the clipboard's text (only when the clipboard holds text). Returns how many nodes
+// acted.
 int answerHotkey(const NotebookSet &notebooks, QKeyCombination pressed, Shell &shell,
-                 SystemClipboard &clipboard, Prompter &prompter);
+                 SystemClipboard &clipboard, Prompter &prompter, const QString &searchPrefix = {},
+                 const QString &programFolder = {});

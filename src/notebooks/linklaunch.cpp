@@ -67,7 +67,8 @@ QString openLink(Shell &shell, const LinkNode &link, const QString &searchPrefix
     case Group:
         if (link.url.isEmpty())
             return msgUrlEmpty();
-        shell.open(link.url);
+        // A web address: one without a scheme ("example.com", "www.example.com") is https.
+        shell.open(hasScheme(link.url) ? link.url : QStringLiteral("https://") + link.url.trimmed());
         return {};
     case Folder:
         if (link.url.isEmpty())

@@ -10,7 +10,7 @@ struct LinkNode;
 // the process's working directory: a program gets the link's Dir (or the program folder) as
 // its own working directory, and a relative path in URL is read against that folder.
 //
-//   1 Internet, 5 Group      the URL in the web browser
+//   1 Internet, 5 Group      the URL in the web browser; without a scheme, https://URL
 //   2 Folder                 the URL in the file manager
 //   6 Search                 searchPrefix followed by Params, query-encoded
 //   0 None, 3 File, 4 Application, -1

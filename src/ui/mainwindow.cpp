@@ -455,7 +455,7 @@ void MainWindow::registerHotkeys()
             return;
         m_frame->guarded([&] {
             answerHotkey(m_frame->notebooks(), combination, *m_platform.shell, *m_platform.clipboard,
-                         m_frame->prompter());
+                         m_frame->prompter(), m_frame->settings().sEngine, m_frame->programFolder());
         });
     });
 }
