@@ -4,7 +4,7 @@
 #include <QTest>
 
 #ifdef VEX_PLATFORM_PORTAL
-#include "notebooks/hotkeytext.h"
+#include "platform/hotkeytext.h"
 #include "platform/portal/portalhotkeybackend.h"
 #include "privatebus.h"
 

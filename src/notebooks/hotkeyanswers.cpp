@@ -1,11 +1,11 @@
 #include "notebooks/hotkeyanswers.h"
 
 #include "notebooks/contactnode.h"
-#include "notebooks/hotkeytext.h"
 #include "notebooks/linklaunch.h"
 #include "notebooks/linknode.h"
 #include "notebooks/notebookset.h"
 #include "notebooks/phrasenode.h"
+#include "platform/hotkeytext.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
 #include "platform/shellrequests.h"

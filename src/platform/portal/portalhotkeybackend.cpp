@@ -1,6 +1,6 @@
 #include "platform/portal/portalhotkeybackend.h"
 
-#include "notebooks/hotkeytext.h"
+#include "platform/hotkeytext.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>

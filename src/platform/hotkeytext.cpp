@@ -1,4 +1,4 @@
-#include "notebooks/hotkeytext.h"
+#include "platform/hotkeytext.h"
 
 #include <array>
 

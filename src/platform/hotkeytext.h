@@ -15,6 +15,9 @@
 // key name as a Windows keyboard names its keys (F1..F24, Home, Page Up, Num 7, Num *, ...)
 // in any letter case. Keypad keys carry Qt::KeypadModifier, Win is Qt::MetaModifier.
 //
+// Texts and combinations are the hotkey backends' and the notebooks' common language, so
+// they live here, beside the backend interface.
+//
 // One exception to the split: a text ending in "Num +" keeps "Num +" as its key, so that the
 // keypad's plus key, whose name holds the separator, can be written like every other key.
 
