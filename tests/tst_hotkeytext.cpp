@@ -58,6 +58,20 @@ void TestHotkeyText::validTextsParseToTheirCanonicalText_data()
         << "Ctrl+Num +";
     QTest::newRow("the keypad's plus alone")
         << "Num +" << QKeyCombination(Qt::KeypadModifier, Qt::Key_Plus) << "Num +";
+    QTest::newRow("German layout's Ctrl") << "Strg+Alt+W" << (Qt::CTRL | Qt::ALT | Qt::Key_W) << "Ctrl+Alt+W";
+    QTest::newRow("German layout's Shift, lower case")
+        << "umschalt+strg+F5" << (Qt::CTRL | Qt::SHIFT | Qt::Key_F5) << "Ctrl+Shift+F5";
+    QTest::newRow("French layout's Shift") << "Maj+Win+E" << (Qt::SHIFT | Qt::META | Qt::Key_E) << "Shift+Win+E";
+    QTest::newRow("Spanish layout's Shift")
+        << QStringLiteral("MAY\u00daS+1") << (Qt::SHIFT | Qt::Key_1) << "Shift+1";
+    QTest::newRow("Nordic layouts' Shift") << "Skift+Tab" << (Qt::SHIFT | Qt::Key_Tab) << "Shift+Tab";
+    QTest::newRow("Num Lock") << "Ctrl+Alt+Num Lock"
+                              << (Qt::CTRL | Qt::ALT | Qt::Key_NumLock) << "Ctrl+Alt+Num Lock";
+    QTest::newRow("Caps Lock, lower case") << "shift+caps lock"
+                                           << (Qt::SHIFT | Qt::Key_CapsLock) << "Shift+Caps Lock";
+    QTest::newRow("Scroll Lock alone") << "Scroll Lock" << QKeyCombination(Qt::Key_ScrollLock)
+                                       << "Scroll Lock";
+    QTest::newRow("Break is not Pause") << "Ctrl+Break" << (Qt::CTRL | Qt::Key_Cancel) << "Ctrl+Break";
     QTest::newRow("keypad minus is not the main minus")
         << "Shift+Num -" << QKeyCombination(Qt::ShiftModifier | Qt::KeypadModifier, Qt::Key_Minus)
         << "Shift+Num -";
@@ -95,6 +109,9 @@ void TestHotkeyText::invalidTextsGiveNothing_data()
     QTest::newRow("a letter of another alphabet") << "Ctrl+\u0416";
     QTest::newRow("Num without a key") << "Ctrl+Num";
     QTest::newRow("a name without its blank") << "Ctrl+PageUp";
+    QTest::newRow("a layout's modifier name as the key") << "Alt+Strg";
+    QTest::newRow("a layout's Shift name as the key") << "Ctrl+Umschalt";
+    QTest::newRow("Num Lock without its blank") << "Ctrl+NumLock";
 }
 
 void TestHotkeyText::invalidTextsGiveNothing()

@@ -34,6 +34,10 @@ const std::array KeyNames{
     KeyName{QLatin1StringView("Enter"), Qt::Key_Return},
     KeyName{QLatin1StringView("Space"), Qt::Key_Space},
     KeyName{QLatin1StringView("Pause"), Qt::Key_Pause},
+    KeyName{QLatin1StringView("Break"), Qt::Key_Cancel}, // Ctrl+Pause on most keyboards
+    KeyName{QLatin1StringView("Caps Lock"), Qt::Key_CapsLock},
+    KeyName{QLatin1StringView("Num Lock"), Qt::Key_NumLock},
+    KeyName{QLatin1StringView("Scroll Lock"), Qt::Key_ScrollLock},
     KeyName{QLatin1StringView("Prnt Scrn"), Qt::Key_Print},
     KeyName{QLatin1StringView("Application"), Qt::Key_Menu},
     KeyName{QLatin1StringView("F1"), Qt::Key_F1},
@@ -99,6 +103,19 @@ const std::array KeyNames{
     KeyName{QLatin1StringView("/"), Qt::Key_Slash},
 };
 
+// The names that keyboard layouts other than the US one give the Ctrl and Shift keys (Alt
+// is "Alt" on all of them), so that a text typed with such a layout's names parses. They
+// are read, never written: the canonical text keeps the words above.
+constexpr std::array<ModifierWord, 7> LayoutModifierWords{{
+    {QLatin1StringView("Strg"), Qt::ControlModifier},     // German
+    {QLatin1StringView("Umschalt"), Qt::ShiftModifier},   // German
+    {QLatin1StringView("Maj"), Qt::ShiftModifier},        // French
+    {QLatin1StringView("May\xfas"), Qt::ShiftModifier},   // Spanish (a Latin-1 text)
+    {QLatin1StringView("Maiusc"), Qt::ShiftModifier},     // Italian
+    {QLatin1StringView("Skift"), Qt::ShiftModifier},      // Danish, Norwegian, Swedish
+    {QLatin1StringView("Vaihto"), Qt::ShiftModifier},     // Finnish
+}};
+
 constexpr Qt::KeyboardModifiers WordModifiers =
     Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
 
@@ -110,6 +127,9 @@ bool isLetterOrDigitKey(Qt::Key key)
 std::optional<Qt::KeyboardModifier> modifierOf(const QString &word)
 {
     for (const ModifierWord &m : ModifierWords)
+        if (word.compare(m.word, Qt::CaseInsensitive) == 0)
+            return m.modifier;
+    for (const ModifierWord &m : LayoutModifierWords)
         if (word.compare(m.word, Qt::CaseInsensitive) == 0)
             return m.modifier;
     return std::nullopt;

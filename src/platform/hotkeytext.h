@@ -10,10 +10,12 @@
 // key combinations they stand for.
 //
 // A text is split at "+"; parts that are empty or blank are dropped and the rest trimmed.
-// Every part but the last is a modifier word - Ctrl, Shift, Alt, Win - in any letter case
-// and order. The last part is the key: a single letter A-Z or digit 0-9 in any case, or a
-// key name as a Windows keyboard names its keys (F1..F24, Home, Page Up, Num 7, Num *, ...)
-// in any letter case. Keypad keys carry Qt::KeypadModifier, Win is Qt::MetaModifier.
+// Every part but the last is a modifier word - Ctrl, Shift, Alt, Win, or the name a
+// keyboard layout gives Ctrl or Shift (Strg, Umschalt, Maj, ...) - in any letter case and
+// order. The last part is the key: a single letter A-Z or digit 0-9 in any case, or a key
+// name as a Windows keyboard names its keys (F1..F24, Home, Page Up, Num 7, Num *, Caps Lock,
+// Break, ...) in any letter case. Keypad keys carry Qt::KeypadModifier, Win is
+// Qt::MetaModifier, Break is Qt::Key_Cancel.
 //
 // Texts and combinations are the hotkey backends' and the notebooks' common language, so
 // they live here, beside the backend interface.
