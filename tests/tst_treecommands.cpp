@@ -503,11 +503,28 @@ void TestTreeCommands::dropIntoOwnSubtreeStopsTheRest()
     QSignalSpy moved(&tree, &NodeTree::nodeMoved);
     QCOMPARE(refusal([&] { dropNodes(tree, find(tree, "C"), AttachMode::InsertAfter, tree, DropEffect::Move); }),
              QStringLiteral("Target node cannot be a child node of the node to be moved."));
-    // A had moved before B met the refusal; it went back, so the tree is as it was.
-    QVERIFY(moved.count() > 0);
-    QCOMPARE(dump(tree), QStringLiteral("A B(C) D"));
+    // A had moved before B met the refusal and stays moved; B and D stay where they were.
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(dump(tree), QStringLiteral("B(C A) D"));
+    const QByteArray after = fileBytes(tree);
+    // The part of the drop that was done is one step: undo takes all of it back, redo
+    // stops at B again.
+    QCOMPARE(tree.history().count(), 1);
+    tree.undo();
     QCOMPARE(fileBytes(tree), before);
-    QCOMPARE(tree.history().count(), 0);
+    tree.redo();
+    QCOMPARE(fileBytes(tree), after);
+    QCOMPARE(tree.history().count(), 1);
+
+    // Refused at the first node: nothing moved, and no step.
+    tree.undo();
+    select(tree, {"B", "D"});
+    const QByteArray selected = fileBytes(tree);
+    QCOMPARE(refusal([&] { dropNodes(tree, find(tree, "C"), AttachMode::InsertBefore, tree, DropEffect::Move); }),
+             msgTargetInsideMoved());
+    QCOMPARE(fileBytes(tree), selected);
+    QCOMPARE(tree.history().count(), 1);
+    QVERIFY(tree.history().canRedo());
 
     // Onto itself as a child is the same fault.
     select(tree, {"D"});

@@ -184,12 +184,19 @@ private:
 };
 
 // Relinks nodes of source (which may be the target tree itself) at the target.
+//
+// A node that would land in its own subtree stops the move there. Without a refusal
+// pointer the nodes moved before it go back and the command throws: it changed nothing.
+// With one, the nodes moved before it stay where they went (a drop), the command is one
+// step for all of them, and *refusal receives the message for the user; a redo stops at the
+// same node again.
 class MoveNodesCommand final : public TreeCommand
 {
 public:
     MoveNodesCommand(const QString &text, NodeTree &tree, TreeNode *target, AttachMode mode, NodeTree &source,
-                     std::vector<TreeNode *> nodes)
-        : TreeCommand(text), m_tree(tree), m_target(target), m_mode(mode), m_source(source), m_nodes(std::move(nodes))
+                     std::vector<TreeNode *> nodes, QString *refusal = nullptr)
+        : TreeCommand(text), m_tree(tree), m_target(target), m_mode(mode), m_source(source), m_nodes(std::move(nodes)),
+          m_keepMoved(refusal != nullptr), m_refusal(refusal)
     {
     }
     std::vector<NodeTree *> trees() const override
@@ -204,6 +211,12 @@ public:
         const TreeNode *previous = nullptr;
         for (TreeNode *node : m_nodes) {
             if (m_target && (m_target == node ? m_mode == AttachMode::AddChild : m_target->hasAncestor(node))) {
+                if (m_keepMoved) {
+                    // The nodes before this one stay moved; the rest stay where they are.
+                    if (m_refusal)
+                        *m_refusal = msgTargetInsideMoved();
+                    break;
+                }
                 // The nodes moved before this one go back: a refused command changes nothing.
                 undo();
                 throw CommandError(msgTargetInsideMoved());
@@ -224,6 +237,7 @@ public:
                 m_moves.push_back(origin);
             previous = node;
         }
+        m_refusal = nullptr; // the caller's text is gone once the first run is over
         return !m_moves.empty();
     }
     void undo() override
@@ -248,6 +262,8 @@ private:
     NodeTree &m_source;
     std::vector<TreeNode *> m_nodes;
     std::vector<Origin> m_moves; // in the order the nodes moved
+    bool m_keepMoved;            // a refusal keeps the nodes moved before it
+    QString *m_refusal;          // the caller's, during the first run only
 };
 
 // Holds the payload that is not in the node: the new one until redo, the old one after.
@@ -485,8 +501,13 @@ void dropNodes(NodeTree &target, TreeNode *targetNode, AttachMode mode, NodeTree
                                                             std::move(read.nodes)));
         return;
     }
+    // A node that cannot go into its own subtree ends the drop there; the nodes moved before
+    // it stay moved, as one step of the history, and the user is told why the rest did not.
+    QString refusal;
     target.execute(std::make_unique<MoveNodesCommand>(tr("Move Nodes"), target, targetNode, mode, source,
-                                                      std::move(nodes)));
+                                                      std::move(nodes), &refusal));
+    if (!refusal.isEmpty())
+        throw CommandError(refusal);
 }
 
 void setNodePayload(NodeTree &tree, TreeNode *node, std::unique_ptr<NodePayload> payload)

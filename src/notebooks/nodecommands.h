@@ -10,7 +10,7 @@ class SystemClipboard;
 // The node commands every notebook tree offers. Each change runs as one command through
 // NodeTree::execute and becomes one step of that tree's history. A command that refuses
 // throws CommandError (common/vexerror.h) with the message for the user and changes
-// nothing.
+// nothing; only a drop stopped halfway keeps what it did before (see dropNodes).
 
 // Where dropped or pasted nodes land relative to the target node.
 enum class AttachMode {
@@ -55,9 +55,10 @@ DropEffect dropEffectFor(Qt::KeyboardModifiers modifiers, bool sameTree);
 // Drops the selected nodes of source on target (a node of the target tree, or nullptr for
 // the invisible root). Selected nodes whose ancestor is selected travel with it. Copy
 // makes new nodes through the node chunk form; move and link relink the nodes themselves.
-// A move into a node's own subtree is refused with msgTargetInsideMoved(), and the nodes
-// moved before the refusal go back where they were. A source the target does not accept
-// drops from is ignored; one of another notebook kind is refused with msgOtherKind().
+// A move into a node's own subtree stops the drop at that node: the nodes moved before it
+// stay moved (one step of the history), the rest stay where they were, and CommandError
+// with msgTargetInsideMoved() tells the user. A source the target does not accept drops
+// from is ignored; one of another notebook kind is refused with msgOtherKind().
 // A move between two trees is a step of the target's history only (see NodeTree).
 void dropNodes(NodeTree &target, TreeNode *targetNode, AttachMode mode, NodeTree &source, DropEffect effect);
 
