@@ -177,24 +177,40 @@ private slots:
         QCOMPARE(x.tree(TreeId::Goal).history().count(), steps);
     }
 
-    // A list without a choice writes -1; a type only a file can carry survives "Ok" while the
-    // type list is left alone.
+    // "Ok" with the lists left alone writes each list's index, -1 for none. A list shows no
+    // choice for a stored number it has no entry for: that comes back as -1, except a goal
+    // type that only files carry (11 to 44), which the dialog could not choose again.
+    void listsWithoutChoice_data()
+    {
+        QTest::addColumn<QList<int>>("stored");  // type, state, prio
+        QTest::addColumn<QList<int>>("written"); // the same after "Ok"
+        QTest::newRow("in the lists") << QList<int>{10, 7, 5} << QList<int>{10, 7, 5};
+        QTest::newRow("none chosen") << QList<int>{-1, -1, -1} << QList<int>{-1, -1, -1};
+        QTest::newRow("just past the lists") << QList<int>{11, 8, 6} << QList<int>{11, -1, -1};
+        QTest::newRow("a type files carry") << QList<int>{30, 3, 30} << QList<int>{30, 3, -1};
+        QTest::newRow("the last type files carry") << QList<int>{44, 40, 1} << QList<int>{44, -1, 1};
+        QTest::newRow("past every map") << QList<int>{45, 99, 7} << QList<int>{-1, -1, -1};
+        QTest::newRow("negative") << QList<int>{-7, -2, -100} << QList<int>{-1, -1, -1};
+    }
     void listsWithoutChoice()
     {
+        QFETCH(QList<int>, stored);
+        QFETCH(QList<int>, written);
         Fixture x;
-        TreeNode *node = x.add(TreeId::Goal3, QStringLiteral("old"), -1, 3, 30);
-        WhenModal dialog([](QWidget &w) {
+        TreeNode *node = x.add(TreeId::Goal3, QStringLiteral("old"), stored[1], stored[2], stored[0]);
+        QList<int> shown;
+        WhenModal dialog([&](QWidget &w) {
             auto &d = static_cast<GoalDialog &>(w);
-            QCOMPARE(d.typeBox->currentIndex(), -1);
-            QCOMPARE(d.stateBox->currentIndex(), -1);
-            d.prioBox->setCurrentIndex(-1);
+            shown = {d.typeBox->currentIndex(), d.stateBox->currentIndex(), d.prioBox->currentIndex()};
             d.okButton->click();
         });
         QVERIFY(x.page->showProperties(x.tree(TreeId::Goal3), node));
+        const QList<int> inRange{stored[0] >= 0 && stored[0] <= 10 ? stored[0] : -1,
+                                 stored[1] >= 0 && stored[1] <= 7 ? stored[1] : -1,
+                                 stored[2] >= 0 && stored[2] <= 5 ? stored[2] : -1};
+        QCOMPARE(shown, inRange);
         const auto *goal = node->payloadAs<GoalNode>();
-        QCOMPARE(goal->type, 30);
-        QCOMPARE(goal->state, -1);
-        QCOMPARE(goal->prio, -1);
+        QCOMPARE((QList<int>{goal->type, goal->state, goal->prio}), written);
     }
 
     // The three maps, every value a goal can carry and those around them.

@@ -185,6 +185,36 @@ private slots:
         QCOMPARE(node->payloadAs<LinkNode>()->accessDate, QStringLiteral("11.03.26"));
     }
 
+    // "Ok" writes the type list's index, -1 for none: a stored type the list has no entry
+    // for shows no choice and comes back as -1.
+    void typeListWritesItsIndex_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("written");
+        QTest::newRow("first") << 0 << 0;
+        QTest::newRow("last") << 6 << 6;
+        QTest::newRow("none chosen") << -1 << -1;
+        QTest::newRow("just past the list") << 7 << -1;
+        QTest::newRow("far past the list") << 1000 << -1;
+        QTest::newRow("negative") << -3 << -1;
+    }
+    void typeListWritesItsIndex()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, written);
+        Fixture x;
+        TreeNode *node = x.add(link(stored, QStringLiteral("example.org")));
+        int shown = -2;
+        WhenModal dialog([&shown](QWidget &w) {
+            auto &d = static_cast<LinkDialog &>(w);
+            shown = d.typeBox->currentIndex();
+            d.okButton->click();
+        });
+        QVERIFY(x.page->showProperties(node));
+        QCOMPARE(shown, written);
+        QCOMPARE(node->payloadAs<LinkNode>()->type, written);
+    }
+
     void openByType_data()
     {
         QTest::addColumn<int>("type");

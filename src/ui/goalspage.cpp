@@ -47,11 +47,17 @@ QComboBox *newList(const char *objectName, const QStringList &items)
     return box;
 }
 
-// The list's choice, or the stored number when the list could not show it and was left alone.
-qint32 chosen(const QComboBox *box, qint32 stored)
+// Goal types past the dialog's list that goal files carry and that the conversion into
+// tasks maps to task types of their own.
+constexpr qint32 LastFileGoalType = 44;
+
+// The list's choice, -1 for none. A list shows no choice only for a stored number it has no
+// entry for: such a number becomes -1, unless it is at most keptUpTo (a goal type that only
+// files carry), which the dialog has no way to choose again and so keeps.
+qint32 chosen(const QComboBox *box, qint32 stored, qint32 keptUpTo = -1)
 {
     const int index = box->currentIndex();
-    if (index < 0 && (stored < 0 || stored >= box->count()))
+    if (index < 0 && stored >= box->count() && stored <= keptUpTo)
         return stored;
     return index;
 }
@@ -144,7 +150,7 @@ GoalNode GoalDialog::values() const
     goal.name = nameEdit->text();
     goal.description = descriptionMemo->toPlainText();
     goal.note = noteEdit->text();
-    goal.type = chosen(typeBox, m_loaded.type);
+    goal.type = chosen(typeBox, m_loaded.type, LastFileGoalType);
     goal.state = chosen(stateBox, m_loaded.state);
     goal.prio = chosen(prioBox, m_loaded.prio);
     return goal;

@@ -95,7 +95,6 @@ const QStringList &LinkDialog::typeNames()
 
 bool LinkDialog::load(const LinkNode &link, const QDate &today)
 {
-    m_loaded = link;
     nameEdit->setText(link.name);
     urlEdit->setText(link.url);
     hotKeyEdit->setText(link.hotKey);
@@ -118,8 +117,9 @@ LinkNode LinkDialog::values() const
     link.dir = dirEdit->text();
     link.note = noteMemo->toPlainText();
     link.accessDate = DmyDate::toText(accessDatePicker->date());
-    const int index = typeBox->currentIndex();
-    link.type = index < 0 && (m_loaded.type < 0 || m_loaded.type >= typeBox->count()) ? m_loaded.type : index;
+    // The list's choice, -1 for none: a stored type the list has no entry for (one that
+    // opens nothing) comes back as -1, which opens the URL as a file or program does.
+    link.type = typeBox->currentIndex();
     return link;
 }
 

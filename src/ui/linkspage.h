@@ -53,9 +53,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-
-private:
-    LinkNode m_loaded;
 };
 
 // The links notebook's commands: its "Links" menu items, the link dialog (asked for by the
