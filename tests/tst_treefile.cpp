@@ -614,7 +614,13 @@ void TestTreeFile::malformed_data()
                                                 << TreeFileReader::msgBadPayload() << 1;
     QTest::newRow("Int cut off by the chunk") << magic + one + fromHexText("01000000 16000000 04000000 0E000000") + QByteArray(14, 0) + QByteArray(20, 0)
                                               << TreeFileReader::msgBadPayload() << 1;
-    QTest::newRow("TopCount beyond the data") << magic + fromHexText("FFFFFFFF") << TreeFileReader::msgCountTooLarge() << 0;
+    // A TopCount the data does not reach: every node that is there is read.
+    const QByteArray bareNode = fromHexText("01000000 19000000") + goodBase;
+    QTest::newRow("TopCount beyond the data") << magic + fromHexText("FFFFFFFF") << TreeFileReader::msgCutShort() << 0;
+    QTest::newRow("TopCount far beyond two nodes") << magic + fromHexText("FFFFFFFF") + bareNode + bareNode
+                                                    << TreeFileReader::msgCutShort() << 2;
+    QTest::newRow("TopCount one beyond two nodes") << magic + fromHexText("03000000") + bareNode + bareNode
+                                                    << TreeFileReader::msgCutShort() << 2;
     QTest::newRow("ChildCount beyond the data") << magic + one + fromHexText("01000000 19000000 02000000 11000000 FFFFFF7F 12000000 8100 32 00 00 00000000")
                                                 << TreeFileReader::msgCountTooLarge() << 1;
     QTest::newRow("child past its parent") << magic + one + fromHexText("01000000 21000000 02000000 19000000 01000000 12000000 8100 32 00 00 00000000"

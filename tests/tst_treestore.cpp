@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cerrno>
@@ -76,6 +77,8 @@ private slots:
     void saveAndLoadAllInOrder();
     void malformedFileIsReportedAndKeptAtShutdown();
     void damagedCopyNeverReplacesAnEarlierOne();
+    void fileCutShortLoadsWhatItHolds_data();
+    void fileCutShortLoadsWhatItHolds();
     void unreadableFileIsReportedAndNotTouched();
     void saveFailureIsReported();
     void saveFailureCarriesSystemReason_data();
@@ -192,6 +195,48 @@ void TestTreeStore::malformedFileIsReportedAndKeptAtShutdown()
     QVERIFY_THROWS_NO_EXCEPTION(set.save(TreeId::Phrases, folder, [&](const QString &line) { pad << line; }));
     QVERIFY(pad.isEmpty());
     QVERIFY(!QFile::exists(folder + "phrases.phr.damaged.1"));
+}
+
+void TestTreeStore::fileCutShortLoadsWhatItHolds_data()
+{
+    QTest::addColumn<quint32>("topCount");
+    QTest::newRow("one node more") << quint32(3);
+    QTest::newRow("more than the data can hold") << quint32(0xFFFFFFFF);
+}
+
+// A file that counts more top-level nodes than it holds: the nodes it holds load with no
+// error box, the pad says the file was cut short, and the first save keeps the file.
+void TestTreeStore::fileCutShortLoadsWhatItHolds()
+{
+    QFETCH(quint32, topCount);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    NodeTree written(NotebookKind::Phrase);
+    AddNodeTo(written, 0)->payloadAs<PhraseNode>()->name = QStringLiteral("first");
+    AddNodeTo(written, 0)->payloadAs<PhraseNode>()->name = QStringLiteral("second");
+    QByteArray bytes = TreeFileWriter::writeTree(*written.root());
+    qToLittleEndian<quint32>(topCount, bytes.data() + 12);
+    writeFile(folder + "phrases.phr", bytes);
+
+    NotebookSet set;
+    RecordingPrompter prompter;
+    QStringList pad;
+    loadAll(set, folder, prompter, [&](const QString &line) { pad << line; });
+    QCOMPARE(prompter.errors, QStringList());
+    const QStringList cutShort = pad.filter(QStringLiteral("cut short"));
+    QCOMPARE(cutShort.size(), 1);
+    QVERIFY(cutShort[0].contains(QDir::toNativeSeparators(folder + "phrases.phr")));
+    const NodeTree &phrases = set.tree(TreeId::Phrases);
+    QCOMPARE(phrases.topCount(), 2);
+    QCOMPARE(phrases.root()->child(1)->payloadAs<PhraseNode>()->name, QStringLiteral("second"));
+    QVERIFY(set.loadFailed(TreeId::Phrases));
+
+    saveAll(set, folder, prompter, {});
+    QCOMPARE(prompter.errors, QStringList());
+    QCOMPARE(readFile(folder + "phrases.phr.damaged"), bytes);
+    const auto saved = TreeFileReader::readTree(readFile(folder + "phrases.phr"), NotebookKind::Phrase);
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.nodes.size(), size_t(2));
 }
 
 void TestTreeStore::damagedCopyNeverReplacesAnEarlierOne()

@@ -31,6 +31,8 @@ public:
     // One tree from or to its file in folder. A failure throws FileError with the text for
     // the user, and the caller goes on with the next tree (in the order of TreeSpec::all()).
     // A file that is missing is no failure: the tree keeps its blank node and padLine says so.
+    // Nor is a file cut short (it ends before as many top-level nodes as it counts): the
+    // nodes it holds load, padLine says so, and the file is kept as a damaged one is.
     void load(TreeId id, const QString &folder, const PadLine &padLine);
     void save(TreeId id, const QString &folder, const PadLine &padLine);
 

@@ -34,6 +34,7 @@ QString TreeFileReader::msgAnchorMissing() { return tr("Stream data corrupt. A n
 QString TreeFileReader::msgUnexpectedData() { return tr("Stream data corrupt. Unexpected data after node's end position."); }
 QString TreeFileReader::msgPastEnd() { return tr("Stream data corrupt. A chunk runs past the end of the data."); }
 QString TreeFileReader::msgCountTooLarge() { return tr("Stream data corrupt. A node count is larger than the data can hold."); }
+QString TreeFileReader::msgCutShort() { return tr("Stream data corrupt. The data ends before the last of the nodes it counts."); }
 QString TreeFileReader::msgBadPayload() { return tr("Stream data corrupt. A node's fields run past the end of its data chunk."); }
 QString TreeFileReader::msgTooDeep() { return tr("Stream data corrupt. The nodes are nested too deeply."); }
 
@@ -155,10 +156,8 @@ TreeFileReader::Result TreeFileReader::readNodeChunks(QByteArrayView data, Noteb
 
 void TreeFileReader::readTopLevel(Result &result, quint32 count, bool counted)
 {
-    if (counted && qint64(count) > (m_size - m_pos) / MinNodeChunk) {
-        result.error = msgCountTooLarge();
-        return;
-    }
+    // Nodes are read while bytes remain and the count is not used up: a count larger than
+    // the data can hold costs nothing, and the nodes that are there are kept.
     quint32 read = 0;
     while (m_pos < m_size && (!counted || read < count)) {
         // The node joins the result before its chunk is read, so a fault keeps it.
@@ -170,6 +169,8 @@ void TreeFileReader::readTopLevel(Result &result, quint32 count, bool counted)
             return;
         }
     }
+    if (counted && read < count)
+        result.error = msgCutShort();
 }
 
 std::unique_ptr<TreeNode> TreeFileReader::newNode() const

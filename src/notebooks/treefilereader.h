@@ -29,6 +29,9 @@ public:
     // outside its data or exhaust memory or the stack.
     static QString msgPastEnd();
     static QString msgCountTooLarge();
+    // The data ended before as many top-level nodes as its count names: every node it
+    // holds was read and is kept.
+    static QString msgCutShort();
     static QString msgBadPayload();
     static QString msgTooDeep();
     // A file that could not be read to its end (a failing device, or one that shrank).
