@@ -317,6 +317,15 @@ private slots:
         window.findChild<QAction *>(QStringLiteral("Highest1"))->trigger();
         QCOMPARE(list.recordAt(list.currentIndex()).priorKey, PriorKey::Highest);
         QCOMPARE(sound->played.size(), 1); // priorities are silent
+
+        // Save Task (Ctrl+S) saves the current row and leaves the selection as it was.
+        window.grid()->selectAll();
+        list.edit();
+        list.setText(TaskField::Task, QStringLiteral("saved"));
+        window.findChild<QAction *>(QStringLiteral("SaveTask1"))->trigger();
+        QCOMPARE(window.grid()->selectionModel()->selectedRows().size(), 3);
+        QCOMPARE(window.frame().store().selectRows(QStringLiteral("select * from tasks where TASK = 'saved'")).size(),
+                 size_t(1));
     }
 
     // Ctrl+Delete in the grid deletes the selected rows with one recycle sound and no

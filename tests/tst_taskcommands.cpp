@@ -162,6 +162,33 @@ private slots:
         QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks"))[0].record.task, QStringLiteral("b"));
     }
 
+    // A save outside the history (the list posting its row as the cursor moves on) ends the
+    // history's reach over the row: the undo is refused with a message, the saved text
+    // stays, and the history is gone. The reminder check's flags alone do not count.
+    void undoNeverOverwritesANewerSave()
+    {
+        CommandFixture f;
+        const qint64 row = f.addRow(QStringLiteral("insert into tasks (TASK) values ('Report')"));
+        f.commands->run(QStringLiteral("Terminate"), f.context(), [](TaskStore &s, const TaskContext &c) {
+            return setTaskState(s, c, Terminate);
+        });
+        f.store->runStatement(QStringLiteral("update tasks set REMINDFLAG = '!' where rowid = ?"), {row});
+        f.commands->undo(); // the flag alone: the step still undoes
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks"))[0].record.stateKey, QString());
+        f.commands->redo();
+
+        f.list().gotoBookmark(row);
+        f.list().edit();
+        f.list().setText(TaskField::Task, QStringLiteral("Report EDITED"));
+        f.list().post(); // as a move of the grid's cursor posts it
+        QVERIFY_THROWS_EXCEPTION(CommandError, f.commands->undo());
+        const TaskRecord kept = f.store->selectRows(QStringLiteral("select * from tasks"))[0].record;
+        QCOMPARE(kept.task, QStringLiteral("Report EDITED"));
+        QCOMPARE(kept.stateKey, StateKey::Done);
+        QVERIFY(!f.commands->history().canUndo());
+        QVERIFY(!f.commands->history().canRedo());
+    }
+
     // An edit in progress when a command runs is a step of its own: undoing the command
     // leaves it.
     void pendingEditIsAStepOfItsOwn()

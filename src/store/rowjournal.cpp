@@ -23,6 +23,26 @@ QVariant storedValue(const QSqlQuery &q, int column)
     return v;
 }
 
+// Whether a row is as an image recorded it; the reminder and do flags do not count (the
+// reminder check writes them outside any step).
+bool sameRow(const QStringList &cols, const std::optional<QVariantList> &row, const std::optional<QVariantList> &image)
+{
+    if (row.has_value() != image.has_value())
+        return false;
+    if (!row)
+        return true;
+    if (row->size() != image->size())
+        return false;
+    for (int c = 0; c < cols.size() && c < row->size(); ++c) {
+        const QString name = cols[c].toUpper();
+        if (name == QLatin1String("REMINDFLAG") || name == QLatin1String("DOFLAG"))
+            continue;
+        if ((*row)[c] != (*image)[c])
+            return false;
+    }
+    return true;
+}
+
 QString journalTable(const QString &table)
 {
     return QStringLiteral("vex_journal_") + table;
@@ -169,10 +189,22 @@ void RowJournal::write(const std::vector<RowImage> &images, Side side)
         for (const RowImage &image : images) {
             const QStringList &cols = columns(image.table);
             const std::optional<QVariantList> &target = side == Side::Before ? image.before : image.after;
-            QSqlQuery exists = Statement::run(db(), QStringLiteral("SELECT 1 FROM main.%1 WHERE rowid = ?").arg(image.table),
+            const std::optional<QVariantList> &expected = side == Side::Before ? image.after : image.before;
+            QSqlQuery exists = Statement::run(db(), QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid = ?")
+                                                        .arg(cols.join(QStringLiteral(", ")), image.table),
                                               {image.rowid});
             const bool present = Statement::next(exists);
+            std::optional<QVariantList> current;
+            if (present) {
+                QVariantList values;
+                for (int c = 0; c < cols.size(); ++c)
+                    values << storedValue(exists, c);
+                current = values;
+            }
             exists.finish();
+            if (!sameRow(cols, current, expected))
+                throw JournalConflict(QStringLiteral("A task of this step was changed after it, by a save that is "
+                                                     "not in the undo history; the step is left as it is."));
             if (!target) {
                 if (present)
                     Statement::run(db(), QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?").arg(image.table), {image.rowid});

@@ -7,6 +7,15 @@
 #include <optional>
 #include <vector>
 
+#include "store/storeerror.h"
+
+// A row is no longer as a recorded step left it: the step cannot be written back.
+class JournalConflict : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 // One row of a task table as it was before a change and as it is after it, by rowid. A
 // missing image means the row did not exist (inserted, or deleted).
 struct RowImage
@@ -43,7 +52,10 @@ public:
 
     enum class Side { Before, After };
     // Writes one side of the images back, in one transaction: the rows come back with
-    // every column as recorded, deleted rows come back under their old rowid.
+    // every column as recorded, deleted rows come back under their old rowid. Each row must
+    // still be as the other side recorded it (the reminder and do flags aside, which the
+    // reminder check sets on its own): a row changed since by a write the journal did not
+    // see is never overwritten, and JournalConflict is thrown with nothing changed.
     void write(const std::vector<RowImage> &images, Side side);
 
 private:

@@ -15,12 +15,13 @@ SelectionAfter insertTask(TaskStore &store, const TaskContext &context)
     return after;
 }
 
-SelectionAfter saveTask(TaskStore &store, const TaskContext &)
+SelectionAfter saveTask(TaskStore &store, const TaskContext &context)
 {
     TaskList &list = store.tasksQ();
     if (list.isEditing())
         list.post();
-    return {{}, list.bookmark()};
+    // Saving one row leaves the other selected rows selected.
+    return {context.selected, list.bookmark()};
 }
 
 QString typeKeyFor(int n)

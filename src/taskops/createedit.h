@@ -12,7 +12,7 @@ class TaskStore;
 // until Save Task), and the selection is cleared.
 SelectionAfter insertTask(TaskStore &store, const TaskContext &context);
 
-// Posts the row being edited, if any.
+// Posts the row being edited, if any; the selected rows stay selected.
 SelectionAfter saveTask(TaskStore &store, const TaskContext &context);
 
 // The type key of type number n: n right-aligned in ten characters for 1..46, else empty.

@@ -1,5 +1,7 @@
 #include "taskops/taskcommands.h"
 
+#include "common/vexerror.h"
+
 #include "store/storeerror.h"
 #include "store/taskstore.h"
 
@@ -140,6 +142,12 @@ SelectionAfter TaskCommands::restore(RowJournal::Side side)
 
     try {
         journal().write(step->images(), side);
+    } catch (const JournalConflict &e) {
+        // A save outside the history changed a row since: the history cannot reach past
+        // it without overwriting that save, so it ends here.
+        m_history.clear();
+        refreshAfterFailure(list);
+        throw CommandError(e.message() + QStringLiteral("\nThe undo history was cleared."));
     } catch (...) {
         refreshAfterFailure(list);
         throw;
