@@ -3,7 +3,6 @@
 #include "common/vexerror.h"
 #include "notebooks/nodecommands.h"
 #include "notebooks/treefile.h"
-#include "notebooks/treefilereader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,17 +66,17 @@ void NotebookSet::load(TreeId id, const QString &folder, const PadLine &padLine)
     case TreeFile::LoadStatus::OpenFailed:
         m_loadFailed[size_t(id)] = true;
         throw FileError(result.message);
+    case TreeFile::LoadStatus::CutShort:
+        // Every node the file holds is loaded; only the pad hears of the rest, and the file
+        // itself is kept as "<name>.damaged" at the first save.
+        m_loadFailed[size_t(id)] = true;
+        if (padLine)
+            padLine(tr("The notebook file \"%1\" was cut short: it ends before the last of its nodes. The nodes it holds "
+                       "are loaded; the file is kept as it is when the notebook is next saved.")
+                        .arg(QDir::toNativeSeparators(path)));
+        return;
     case TreeFile::LoadStatus::Malformed:
         m_loadFailed[size_t(id)] = true;
-        if (result.message == TreeFileReader::msgCutShort()) {
-            // Every node the file holds is loaded; only the pad hears of the rest, and the
-            // file itself is kept as "<name>.damaged" at the first save.
-            if (padLine)
-                padLine(tr("The notebook file \"%1\" was cut short: it ends before the last of its nodes. The nodes it holds "
-                           "are loaded; the file is kept as it is when the notebook is next saved.")
-                            .arg(QDir::toNativeSeparators(path)));
-            return;
-        }
         throw FileError(QStringLiteral("%1\n%2").arg(result.message, QDir::toNativeSeparators(path)));
     }
 }

@@ -45,7 +45,7 @@ TreeFile::LoadResult TreeFile::load(NodeTree &tree, const QString &path)
     }
     tree.replaceContent(std::move(result.nodes));
     if (!result.ok())
-        return {LoadStatus::Malformed, result.error};
+        return {result.cutShort ? LoadStatus::CutShort : LoadStatus::Malformed, result.error};
     return {};
 }
 

@@ -13,6 +13,7 @@ public:
         Missing,    // no such file: the tree is untouched
         OpenFailed, // the file exists but cannot be read: the tree is untouched
         Malformed,  // the tree holds the nodes read up to the fault
+        CutShort,   // the tree holds every node the file has, fewer than it counts
     };
     struct LoadResult {
         LoadStatus status = LoadStatus::Loaded;

@@ -169,8 +169,10 @@ void TreeFileReader::readTopLevel(Result &result, quint32 count, bool counted)
             return;
         }
     }
-    if (counted && read < count)
+    if (counted && read < count) {
         result.error = msgCutShort();
+        result.cutShort = true;
+    }
 }
 
 std::unique_ptr<TreeNode> TreeFileReader::newNode() const

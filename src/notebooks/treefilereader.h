@@ -50,6 +50,7 @@ public:
         std::vector<std::unique_ptr<TreeNode>> nodes; // top-level nodes read, in order
         QString error;                                // empty when the read succeeded
         bool readFailed = false;                      // the device failed, not the data
+        bool cutShort = false;                        // every node there was read; fewer than counted
         bool ok() const { return error.isEmpty(); }
     };
 
