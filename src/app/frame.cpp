@@ -16,7 +16,6 @@
 #include "taskops/marks.h"
 #include "taskops/stateprio.h"
 #include "taskops/reminderactions.h"
-#include "common/vexerror.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -521,28 +520,17 @@ void Frame::tick()
         m_prompter.setDeferring(wasDeferring);
         m_ticking = false;
     });
-    TaskList &list = m_store.tasksQ();
-    const bool wasEditing = list.isEditing();
     tickStep(tr("The clock check"), [&] { timeCheck(); });
     // Without a task store there is nothing to check; opening it said so once.
     if (storeOpen() && m_steps.taskCheck)
         tickStep(tr("The reminder check"), m_steps.taskCheck);
-    if (wasEditing && list.isOpen() && !list.isEditing())
-        guarded([&] { list.edit(); });
 }
 
 void Frame::tickStep(const QString &name, const std::function<void()> &step)
 {
-    QString failure;
-    try {
-        step();
-    } catch (const VexError &e) {
-        failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
-    }
+    const std::optional<QString> failure = guardedError(step);
     const bool told = m_failingTickSteps.contains(name);
-    if (failure.isEmpty()) {
+    if (!failure) {
         if (told) {
             m_failingTickSteps.removeAll(name);
             m_pad.addLine(tr("%1 works again.").arg(name));
@@ -550,12 +538,12 @@ void Frame::tickStep(const QString &name, const std::function<void()> &step)
         return;
     }
     if (told) {
-        qWarning("%s", qPrintable(failure));
+        qWarning("%s", qPrintable(*failure));
         return;
     }
     m_failingTickSteps << name;
     const QString message = tr("%1 failed: %2\nThe clock goes on, and says this only once.")
-                                .arg(name, failure);
+                                .arg(name, *failure);
     m_pad.addLine(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     m_prompter.error(message);
 }

@@ -3,15 +3,22 @@
 #include "common/vexerror.h"
 #include "platform/prompter.h"
 
-bool runGuarded(Prompter &prompter, const std::function<void()> &work)
+std::optional<QString> guardedError(const std::function<void()> &work)
 {
     try {
         work();
-        return true;
+        return std::nullopt;
     } catch (const VexError &e) {
-        prompter.error(e.message());
+        return e.message();
     } catch (const std::exception &e) {
-        prompter.error(QString::fromLocal8Bit(e.what()));
+        return QString::fromLocal8Bit(e.what());
     }
-    return false;
+}
+
+bool runGuarded(Prompter &prompter, const std::function<void()> &work)
+{
+    const std::optional<QString> error = guardedError(work);
+    if (error)
+        prompter.error(*error);
+    return !error;
 }

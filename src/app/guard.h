@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 class Prompter;
 
@@ -8,3 +11,6 @@ class Prompter;
 // any std::exception) is shown through prompter and ends that work only. Returns whether the
 // work ran to its end. Event handlers call it, so nothing throws out of a Qt virtual.
 bool runGuarded(Prompter &prompter, const std::function<void()> &work);
+// The same guard for callers that tell the error their own way: the error's text, or
+// nothing when the work ran to its end.
+std::optional<QString> guardedError(const std::function<void()> &work);
