@@ -34,12 +34,6 @@ qint64 minuteNumber(const QDate &date, const QString &time)
     return date.toJulianDay() * 1440 + (h1 * 10 + h2) * 60 + m1 * 10 + m2;
 }
 
-void ensureStateTable(TaskStore &store)
-{
-    store.runStatement(QStringLiteral("create table if not exists progstate "
-                                      "(NAME TEXT PRIMARY KEY, VALUE TEXT)"));
-}
-
 } // namespace
 
 std::optional<Chime> chimeAt(const QString &minute, const QDate &today)
@@ -96,10 +90,19 @@ void ReminderClock::chimes()
         m_hooks.playSound(chime->sound);
 }
 
-QDateTime ReminderClock::readCheckedMinute(TaskStore &store)
+void ReminderClock::ensureStateTable()
 {
-    ensureStateTable(store);
-    QSqlQuery q = Statement::run(store.database(), QStringLiteral("select VALUE from progstate where NAME = ?"),
+    // Made once for each connection of the store (a reopened store may be another file).
+    if (m_stateTableConnection == m_store.connectionNumber())
+        return;
+    m_store.runStatement(QStringLiteral("create table if not exists progstate (NAME TEXT PRIMARY KEY, VALUE TEXT)"));
+    m_stateTableConnection = m_store.connectionNumber();
+}
+
+QDateTime ReminderClock::readCheckedMinute()
+{
+    ensureStateTable();
+    QSqlQuery q = Statement::run(m_store.database(), QStringLiteral("select VALUE from progstate where NAME = ?"),
                                  {kCheckedMinuteName});
     if (!Statement::next(q))
         return {};
@@ -107,10 +110,9 @@ QDateTime ReminderClock::readCheckedMinute(TaskStore &store)
     return QDateTime::fromString(q.value(0).toString(), kMinuteFormat);
 }
 
-void ReminderClock::writeCheckedMinute(TaskStore &store, const QDateTime &minute)
+void ReminderClock::writeCheckedMinute(const QDateTime &minute)
 {
-    ensureStateTable(store);
-    store.runStatement(QStringLiteral("insert or replace into progstate (NAME, VALUE) values (?, ?)"),
+    m_store.runStatement(QStringLiteral("insert or replace into progstate (NAME, VALUE) values (?, ?)"),
                        {kCheckedMinuteName, minute.toString(kMinuteFormat)});
 }
 
@@ -120,7 +122,7 @@ void ReminderClock::start()
     m_checkedFrom = now;
     m_pendingGap.reset();
     m_unwritten.clear();
-    m_storedMinute = readCheckedMinute(m_store);
+    m_storedMinute = readCheckedMinute();
     if (!m_storedMinute.isValid())
         return; // a first start: nothing was missed
     const QDateTime from = std::max(m_storedMinute.addSecs(60), now.addDays(-kMissedDays));
@@ -248,6 +250,8 @@ void ReminderClock::writeFlags(const QDateTime &checked)
 {
     if (m_unwritten.isEmpty() && checked == m_storedMinute)
         return;
+    // Outside the transaction: a rollback must not take the table back with the flags.
+    ensureStateTable();
     QSqlDatabase db = m_store.database();
     if (!db.transaction())
         throw StoreError(db.lastError().text());
@@ -260,7 +264,7 @@ void ReminderClock::writeFlags(const QDateTime &checked)
                 m_store.runStatement(QStringLiteral("update tasks set REMINDFLAG = ?, DOFLAG = ? where rowid = ?"),
                                      {it->remind, it->doFlag, it.key()});
         }
-        writeCheckedMinute(m_store, checked);
+        writeCheckedMinute(checked);
         if (!db.commit())
             throw StoreError(db.lastError().text());
     } catch (...) {

@@ -112,11 +112,12 @@ public:
     std::vector<MissedReminder> armedBetween(const QDateTime &from, const QDateTime &to);
     static const QString &dueStatement();
 
-    // The stored checked minute; invalid when none is stored.
-    static QDateTime readCheckedMinute(TaskStore &store);
-    static void writeCheckedMinute(TaskStore &store, const QDateTime &minute);
-
 private:
+    // The stored checked minute (table `progstate`); invalid when none is stored.
+    QDateTime readCheckedMinute();
+    void writeCheckedMinute(const QDateTime &minute);
+    void ensureStateTable();
+
     struct Flags
     {
         QString remind;
@@ -134,4 +135,5 @@ private:
     QDateTime m_storedMinute;     // the checked minute as last written
     std::optional<std::pair<QDateTime, QDateTime>> m_pendingGap; // reported by the next check
     QHash<qint64, Flags> m_unwritten; // announced, flags not yet written
+    int m_stateTableConnection = 0;   // the store's connection the state table is known on
 };
