@@ -9,10 +9,15 @@
 #include "notebooks/nodecommands.h"
 #include "notebooks/notebookset.h"
 #include "notebooks/phrasenode.h"
+#include "platform/dummy/dummyplatform.h"
+#include "store/refkey.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #if defined(VEX_PLATFORM_X11) && defined(VEX_HAVE_XTEST)
@@ -192,6 +197,7 @@ private slots:
     void aCombinationHeldElsewhereIsRefusedWithoutHarm();
     void grabsFollowTheKeyboardMapping();
     void notebooksAnswerThroughTheRealKeyboard();
+    void numberPadKeysOfTheTaskList();
 
 private:
     // Types a combination nobody else registers, then waits for it: every press typed before
@@ -553,6 +559,38 @@ void TestX11Hotkeys::grabsFollowTheKeyboardMapping()
     other->typeCodes({ctrl, alt, oldW});
     typeAndWaitForTheMarker(*backend, spy);
     QCOMPARE(spy.size(), 0);
+}
+
+// Ctrl+Num + and Ctrl+Num * rotate the current row's state and priority, typed on the
+// real keyboard: the X server reports the number pad's keys with a flag of their own.
+void TestX11Hotkeys::numberPadKeysOfTheTaskList()
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    Platform platform = makeDummyPlatform();
+    MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
+    window.create();
+    TaskList &list = window.frame().store().tasksQ();
+    list.insert();
+    list.post();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    window.grid()->setFocus();
+    QTRY_VERIFY(window.grid()->hasFocus());
+
+    const xcb_keycode_t ctrl = other->keycode(XK_Control_L);
+    const auto stored = [&] {
+        const auto rows = window.frame().store().selectRows(QStringLiteral("select * from tasks"));
+        return rows.size() == 1 ? rows[0].record : TaskRecord{};
+    };
+    other->typeCodes({ctrl, other->keycode(XK_KP_Add)});
+    QTRY_COMPARE(stored().stateKey, StateKey::AtWork);
+    other->typeCodes({ctrl, other->keycode(XK_KP_Multiply)});
+    QTRY_COMPARE(stored().priorKey, PriorKey::Highest);
+    // One press is one step: the state went one place on, not two.
+    QCOMPARE(stored().stateKey, StateKey::AtWork);
+    window.close();
 }
 
 #else // no X11 backend in this build

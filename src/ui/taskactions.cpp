@@ -4,6 +4,7 @@
 #include "taskops/createedit.h"
 #include "taskops/stateprio.h"
 #include "taskops/timedate.h"
+#include "ui/keypadshortcuts.h"
 #include "ui/taskpropsdialog.h"
 
 #include "ui/uihelpers.h"
@@ -174,6 +175,11 @@ void TaskActions::assignShortcuts()
     properties->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     rotatePriority->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Asterisk)));
     rotateState->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
+    if (!m_keypad) {
+        m_keypad = new KeypadShortcuts(qobject_cast<QWidget *>(parent()));
+        m_keypad->add(rotatePriority);
+        m_keypad->add(rotateState);
+    }
 }
 
 const std::array<TaskActions::TypedButton, TaskActions::TypedCount> &TaskActions::typedButtons()

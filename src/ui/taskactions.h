@@ -8,6 +8,7 @@
 #include <array>
 
 class Frame;
+class KeypadShortcuts;
 class QAction;
 class QMenu;
 class QTableView;
@@ -113,4 +114,5 @@ private:
     Frame &m_frame;
     QTableView &m_grid;
     TaskPropsDialog *m_properties = nullptr; // made when first shown, kept for the run
+    KeypadShortcuts *m_keypad = nullptr;     // the rotations' number-pad keys
 };
