@@ -84,7 +84,7 @@ void TestContactsPage::menuHasTheItemsInOrder()
                                  "Insert After Contact", "-", "Cut Contact", "Copy Contact", "Paste Contact",
                                  "Delete Contact", "-", "Email To Contact/s", "Print Contacts"}));
     QCOMPARE(p.page.emailTo->shortcut(), QKeySequence(Qt::Key_F11));
-    QCOMPARE(p.page.emailTo->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    QCOMPARE(p.page.emailTo->shortcutContext(), Qt::WindowShortcut);
 }
 
 void TestContactsPage::newContactFilledAndSavedSurvivesReload()

@@ -24,29 +24,6 @@ const QString kTaskForm = QStringLiteral("taskForm");
 const QStringList kLanguageFiles{QStringLiteral("english.lng"), QStringLiteral("russian.lng"),
                                  QStringLiteral("macedonian.lng")};
 
-// Elements that language files address and the main window does not have yet. Each leaves
-// this list when its item is built; a name that is missing and not listed here fails the test.
-const QStringList kStillToCome{
-    // "View" > "Order by": the complex order.
-    QStringLiteral("Complex1"),
-    // "View" > "Filter" and its hide items.
-    QStringLiteral("mFilter"), QStringLiteral("HideByState1"), QStringLiteral("HideDone1"),
-    QStringLiteral("HideUndone1"), QStringLiteral("HideMute1"), QStringLiteral("HideNormalState1"),
-    QStringLiteral("HideByPriority1"), QStringLiteral("HideLow1"), QStringLiteral("HideNormal1"),
-    QStringLiteral("HideHigh1"), QStringLiteral("HideExtra1"), QStringLiteral("HideByType1"),
-    // "Service": day folders, information files, options, the analyses.
-    QStringLiteral("CreateDayFolder1"), QStringLiteral("OpenDayFolder1"),
-    QStringLiteral("PrivateInfo1"), QStringLiteral("UsefulInfo1"), QStringLiteral("mOptions"),
-    QStringLiteral("mAnalyzeCalendar"), QStringLiteral("AnalyzeContacts1"),
-    // "Help".
-    QStringLiteral("VexilorHelp1"), QStringLiteral("mHomepage"), QStringLiteral("mManual"),
-    QStringLiteral("ReadMe1"), QStringLiteral("mAbout"),
-    // "File" > "Print".
-    QStringLiteral("Print1"), QStringLiteral("TaskReport1"),
-    // The Delete item of the edit menu and the tray menu's Show and Hide.
-    QStringLiteral("mDelete"), QStringLiteral("mShow"), QStringLiteral("mHide"),
-};
-
 // The language files as the program ships them, from the source tree.
 QString shippedFile(const QString &name)
 {
@@ -266,21 +243,15 @@ private slots:
         QCOMPARE(mk.readString(kMain, QStringLiteral("Insert1.c")), QStringLiteral("Додај"));
     }
 
-    // Every element a file addresses is in the real main window, but for those still to come.
+    // Every element a file addresses is in the real main window.
     void addressedElementsExist()
     {
         WindowFixture f;
         const IniFile file(shippedFile(kLanguageFiles[0]));
         const QStringList missing = missingElements(f.window, file.keys(kMain));
-        for (const QString &name : missing)
-            QVERIFY2(kStillToCome.contains(name), qPrintable(name + QStringLiteral(" is not in the main window")));
-        // The names that do exist must not be reported.
-        QVERIFY(!missing.contains(QStringLiteral("Insert1")));
-        QVERIFY(!missing.contains(QStringLiteral("tasksQTASK")));
-        for (const QString &name : kStillToCome) {
-            if (!missing.contains(name))
-                qInfo("%s now exists: it can leave the list of elements to come", qPrintable(name));
-        }
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(missingElements(f.window, {QStringLiteral("Insert1.c"), QStringLiteral("NoSuchItem1.c")}),
+                 QStringList{QStringLiteral("NoSuchItem1")});
         QVERIFY(missingElements(f.taskForm(), file.keys(kTaskForm)).isEmpty());
 
         // Loading reports the same names and sets everything else.

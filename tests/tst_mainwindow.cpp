@@ -9,6 +9,7 @@
 #include "clock/messagepad.h"
 #include "store/dmydate.h"
 #include "store/refkey.h"
+#include "notebooks/contactnode.h"
 #include "notebooks/nodecommands.h"
 #include "platform/dummy/dummyplatform.h"
 #include "ui/mainwindow.h"
@@ -406,7 +407,8 @@ private slots:
         QStringList names;
         for (QAction *item : menu->actions())
             names << item->objectName();
-        QCOMPARE(names, (QStringList{"Insert1", "Mute1", "Terminate1", "DeleteTask1", "mClone"}));
+        QCOMPARE(names, (QStringList{"Insert1", "Mute1", "Terminate1", "mDelete", "mClone"}));
+        QCOMPARE(menu->actions()[3]->text(), QStringLiteral("Delete"));
         QVERIFY(menu->actions().last()->isEnabled());
         QCOMPARE(f.window.grid()->contextMenuPolicy(), Qt::CustomContextMenu);
         WhenModal properties([](QWidget &modal) { modal.close(); });
@@ -416,6 +418,152 @@ private slots:
         TaskList &list = f.window.frame().store().tasksQ();
         QCOMPARE(list.count(), 1);
         QCOMPARE(list.recordAt(0).stateKey, StateKey::Done);
+        // "Delete" deletes, here and in the edit menu, where it follows Paste.
+        menu->actions()[3]->trigger();
+        QCOMPARE(list.count(), 0);
+        const QList<QAction *> edit = f.window.findChild<QMenu *>(QStringLiteral("mEdit"))->actions();
+        QCOMPARE(edit.value(edit.indexOf(f.window.findChild<QAction *>(QStringLiteral("mPaste"))) + 1),
+                 menu->actions()[3]);
+    }
+
+    // A box opens over the properties window, which stays on top of the main window, and
+    // takes the focus: under it, it would hold the program with nothing to click.
+    void boxesOpenOverThePropertiesWindow()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        TaskList &list = f.window.frame().store().tasksQ();
+        list.insert();
+        list.post();
+        f.window.findChild<QAction *>(QStringLiteral("mTaskProps"))->trigger();
+        auto *properties = f.window.findChild<QDialog *>(QStringLiteral("taskPropsForm"));
+        QVERIFY(properties && properties->isVisible());
+        QVERIFY(properties->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        bool onTop = false;
+        bool focused = false;
+        WhenModal box([&](QWidget &modal) {
+            onTop = modal.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            focused = QTest::qWaitFor([&] { return modal.isActiveWindow(); }, 2000);
+            qobject_cast<QMessageBox *>(&modal)->button(QMessageBox::No)->click();
+        });
+        f.window.findChild<QAction *>(QStringLiteral("DeleteDoneTasks1"))->trigger();
+        QVERIFY(box.seen);
+        QVERIFY(onTop);
+        QVERIFY(focused);
+        properties->close();
+    }
+
+    // The check mark of "Properties..." is a setting: the command leaves it as it is, and
+    // the settings file gets it at the end as PropertyPanel.
+    void propertiesMarkIsKept()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        QAction *item = f.window.findChild<QAction *>(QStringLiteral("mTaskProps"));
+        QVERIFY(!item->isChecked()); // showProperties is off by default
+        item->trigger();
+        QVERIFY(!item->isChecked());
+        item->setChecked(true);
+        item->trigger();
+        item->trigger();
+        QVERIFY(item->isChecked());
+        f.window.findChild<QDialog *>(QStringLiteral("taskPropsForm"))->close();
+        f.window.findChild<QAction *>(QStringLiteral("mExit"))->trigger();
+        QVERIFY(f.window.frame().isClosed());
+        const IniFile ini(f.folder() + QStringLiteral("vexilor.ini"));
+        QCOMPARE(ini.readString(QStringLiteral("MainWindow"), QStringLiteral("PropertyPanel")), QStringLiteral("1"));
+        QCOMPARE(ini.readString(QStringLiteral("MainWindow"), QStringLiteral("showProperties")), QStringLiteral("0"));
+    }
+
+    // F11 writes to the selected contact from anywhere in the window, as F9 opens a link.
+    void f11WritesToTheContactFromAnywhere()
+    {
+        QTemporaryDir dir;
+        FakeClock clock;
+        Platform platform = makeDummyPlatform();
+        auto owned = std::make_unique<RecordingShell>();
+        RecordingShell &shell = *owned;
+        platform.shell = std::move(owned);
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
+        window.create();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        NodeTree &contacts = window.frame().notebooks().tree(TreeId::Contacts);
+        TreeNode *node = AddNodeTo(contacts, 0);
+        auto contact = std::make_unique<ContactNode>();
+        contact->eMail = QStringLiteral("ana@example.org");
+        setNodePayload(contacts, node, std::move(contact));
+        contacts.setSelected(node, true);
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        window.grid()->setFocus();
+        QTest::keyClick(window.grid(), Qt::Key_F11);
+        QCOMPARE(shell.opened.size(), 1);
+        QVERIFY(shell.opened[0].startsWith(QStringLiteral("mailto:ana@example.org")));
+    }
+
+    // The Filter menu: each item hides its kind of row at once and keeps the current row
+    // where it can; a view choice replaces the flags and the marks follow.
+    void filterItemsHideAtOnce_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<QString>("shown");
+        const int state = int(TaskField::StateKey), prio = int(TaskField::PriorKey), type = int(TaskField::TypeKey);
+        QTest::newRow("Done") << "HideDone1" << state << StateKey::Done << QString();
+        QTest::newRow("Undone") << "HideUndone1" << state << StateKey::Undone << StateKey::Done;
+        QTest::newRow("Mute") << "HideMute1" << state << StateKey::Mute << QString();
+        QTest::newRow("Normal State") << "HideNormalState1" << state << QString() << StateKey::Mute;
+        QTest::newRow("Low") << "HideLow1" << prio << RefKey::fromNumber(2) << QString();
+        QTest::newRow("Normal") << "HideNormal1" << prio << QString() << RefKey::fromNumber(2);
+        QTest::newRow("High") << "HideHigh1" << prio << RefKey::fromNumber(1) << QString();
+        QTest::newRow("Extra") << "HideExtra1" << prio << RefKey::fromNumber(3) << QString();
+        QTest::newRow("Time Marks") << "HideTimeMarks1" << type << RefKey::fromNumber(6) << QString();
+        QTest::newRow("Jokes") << "HideJokes1" << type << RefKey::fromNumber(15) << QString();
+        QTest::newRow("Reminders") << "HideReminders1" << type << RefKey::fromNumber(1) << QString();
+        QTest::newRow("Tips") << "HideTips1" << type << RefKey::fromNumber(18) << QString();
+    }
+    void filterItemsHideAtOnce()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, field);
+        QFETCH(QString, hidden);
+        QFETCH(QString, shown);
+        WindowFixture f;
+        TaskList &list = f.window.frame().store().tasksQ();
+        qint64 kept = 0;
+        for (const QString &key : {shown, hidden, shown}) {
+            list.insert();
+            list.setText(TaskField(field), key);
+            list.post();
+            if (!kept)
+                kept = list.bookmark();
+        }
+        const auto keyOf = [&](int index) { return list.recordAt(index).value(TaskField(field)).toString(); };
+        int hiddenRows = 0; // the day's marks count too
+        for (int i = 0; i < list.count(); ++i)
+            hiddenRows += keyOf(i) == hidden;
+        QVERIFY(hiddenRows > 0);
+        QVERIFY(list.gotoBookmark(kept));
+        const int before = list.count();
+        QAction *hide = f.window.findChild<QAction *>(item);
+        QVERIFY(hide && hide->isCheckable() && !hide->isChecked());
+        hide->trigger();
+        QVERIFY(hide->isChecked());
+        QCOMPARE(list.count(), before - hiddenRows);
+        QCOMPARE(list.bookmark(), kept);
+        for (int i = 0; i < list.count(); ++i)
+            QVERIFY(keyOf(i) != hidden);
+        hide->trigger();
+        QVERIFY(!hide->isChecked());
+        QCOMPARE(list.count(), before);
+
+        hide->trigger();
+        f.window.findChild<QAction *>(QStringLiteral("EasyView1"))->trigger();
+        f.window.findChild<QAction *>(QStringLiteral("DetailView1"))->trigger();
+        QVERIFY(!hide->isChecked());
+        QCOMPARE(list.count(), before);
     }
 
     // Insert opens the properties window modally over the new row, with the focus in the
@@ -602,6 +750,11 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(row().date, QDate(2026, 3, 11));
         QCOMPARE(row().time, QStringLiteral("15:30"));
+        // The number pad's rotations: one press, one step.
+        QTest::keyClick(grid, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(row().stateKey, StateKey::Undone); // Done, then Undone
+        QTest::keyClick(grid, Qt::Key_Asterisk, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(row().priorKey, PriorKey::Highest);
     }
 
     // "Delete Day Tasks" asks first, in a box; Yes deletes every row of the current row's
@@ -1060,6 +1213,36 @@ private slots:
         tray.click();
         QVERIFY(window.isVisible());
         QVERIFY(!window.isMinimized());
+
+        // The icon's menu: Hide and Show.
+        QVERIFY(tray.iconMenu);
+        QStringList items;
+        for (QAction *item : tray.iconMenu->actions())
+            items << item->objectName();
+        QCOMPARE(items, (QStringList{"mShow", "mHide"}));
+        tray.iconMenu->actions()[1]->trigger();
+        QVERIFY(window.minimizedToTray());
+        QVERIFY(!window.isVisible());
+        tray.iconMenu->actions()[0]->trigger();
+        QVERIFY(!window.minimizedToTray());
+        QVERIFY(window.isVisible());
+    }
+
+    // fontName is the font of the window, of the bottom panel and of the message pad.
+    void fontNameIsTheWindowsFont()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        IniFile ini(folder + QStringLiteral("vexilor.ini"));
+        ini.writeString(QStringLiteral("MainWindow"), QStringLiteral("fontName"), QStringLiteral("DejaVu Serif"));
+        ini.save();
+        FakeClock clock;
+        Platform platform = makeDummyPlatform();
+        MainWindow window(folder, clock, platform);
+        window.create();
+        for (const char *name : {"BottomPanel", "MessagePad"})
+            QCOMPARE(window.findChild<QWidget *>(QString::fromLatin1(name))->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(window.font().family(), QStringLiteral("DejaVu Serif"));
     }
 
     // The real program: SIGTERM while a start-up message box is open still saves everything.

@@ -601,6 +601,19 @@ void Frame::applyView(ViewMode view)
     rebuildList();
 }
 
+void Frame::setHideFlag(bool HideFlags::*flag, bool hidden)
+{
+    if (m_hideFlags.*flag == hidden)
+        return;
+    m_hideFlags.*flag = hidden;
+    m_view.checkHideItems(m_hideFlags);
+    TaskList &list = m_store.tasksQ();
+    const qint64 current = list.bookmark();
+    buildTaskQuery(m_orderText);
+    if (!current || !list.gotoBookmark(current))
+        list.last();
+}
+
 void Frame::setOrderMode(int mode)
 {
     mode = normalizedOrderMode(mode);
@@ -615,6 +628,7 @@ void Frame::setView(ViewMode view)
     m_checkedView = view;
     m_view.checkViewItem(view);
     m_hideFlags = viewPreset(view);
+    m_view.checkHideItems(m_hideFlags);
 }
 
 void Frame::rebuildList()

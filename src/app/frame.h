@@ -115,6 +115,10 @@ public:
     // List order and view.
     void selectOrderMode(int mode);
     void applyView(ViewMode view);
+    // One hide flag of the Filter menu, switched on or off: the list is rebuilt at once and
+    // keeps its current row when the row is still shown (else the last row is current). The
+    // next view chosen replaces the flags with its own.
+    void setHideFlag(bool HideFlags::*flag, bool hidden);
     int orderMode() const { return m_settings.OrderBy; }
     const QString &orderText() const { return m_orderText; }
     const HideFlags &hideFlags() const { return m_hideFlags; }

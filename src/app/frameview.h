@@ -28,6 +28,8 @@ public:
     virtual void showFirstNotebookPage() = 0;
     virtual void checkOrderItem(int mode) = 0;
     virtual void checkViewItem(ViewMode view) = 0;
+    // The check marks of the Filter menu follow the list's hide flags.
+    virtual void checkHideItems(const HideFlags &flags) = 0;
     virtual void colourGrid(const Settings &settings) = 0;
     virtual void loadDayLog() = 0;
     virtual void registerHotkeys() = 0;

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+class QMenu;
+
 // What the user can do with a reminder from its notification.
 enum class NotificationAction
 {
@@ -44,6 +46,8 @@ public:
     // Shows the icon (when available) with its tooltip.
     virtual void showIcon(const QIcon &icon, const QString &toolTip) = 0;
     virtual bool isIconVisible() const = 0;
+    // The menu of the icon's other mouse button (the icon does not own it).
+    virtual void setIconMenu(QMenu *menu) { Q_UNUSED(menu); }
     // A balloon at the icon: title and text as given (the caller cuts them to what the
     // balloon shows).
     virtual void showBalloon(const QString &title, const QString &text, int milliseconds) = 0;

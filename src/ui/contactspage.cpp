@@ -266,7 +266,8 @@ ContactsPage::ContactsPage(Frame &frame, TreeView *view, const Clock &clock, She
     print = make("PrintContacts1", tr("Print Contacts"));
 
     emailTo->setShortcut(QKeySequence(Qt::Key_F11));
-    emailTo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // Window-wide, as its menu item shows: the contacts need not be the page in view.
+    emailTo->setShortcutContext(Qt::WindowShortcut);
     if (m_view)
         m_view->addAction(emailTo);
 

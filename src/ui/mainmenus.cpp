@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include <array>
+
 QMenu *MainWindow::addTopMenu(const QString &objectName, const QString &caption)
 {
     QMenu *menu = menuBar()->addMenu(caption);
@@ -49,6 +51,53 @@ QAction *MainWindow::addMenuAction(QMenu *menu, const QString &objectName, const
     QAction *action = menu->addAction(caption);
     action->setObjectName(objectName);
     return action;
+}
+
+void MainWindow::buildFilterMenu(QMenu *filter)
+{
+    struct HideItem
+    {
+        const char *name;
+        const char *caption;
+        bool HideFlags::*flag;
+    };
+    struct Group
+    {
+        const char *name;
+        const char *caption;
+        std::array<HideItem, 4> items;
+    };
+    static const Group groups[] = {
+        {"HideByState1", QT_TR_NOOP("Hide by State"),
+         {{{"HideDone1", QT_TR_NOOP("Hide Done"), &HideFlags::fHideDone},
+           {"HideUndone1", QT_TR_NOOP("Hide Undone"), &HideFlags::fHideUndone},
+           {"HideMute1", QT_TR_NOOP("Hide Mute"), &HideFlags::fHideMute},
+           {"HideNormalState1", QT_TR_NOOP("Hide Normal State"), &HideFlags::fHideNormalState}}}},
+        {"HideByPriority1", QT_TR_NOOP("Hide by Priority"),
+         {{{"HideLow1", QT_TR_NOOP("Hide Low"), &HideFlags::fHideLow},
+           {"HideNormal1", QT_TR_NOOP("Hide Normal"), &HideFlags::fHideNormal},
+           {"HideHigh1", QT_TR_NOOP("Hide High"), &HideFlags::fHideHigh},
+           {"HideExtra1", QT_TR_NOOP("Hide Extra"), &HideFlags::fHideExtra}}}},
+        {"HideByType1", QT_TR_NOOP("Hide by Type"),
+         {{{"HideTimeMarks1", QT_TR_NOOP("Hide Time Marks"), &HideFlags::fHideTimeMarks},
+           {"HideJokes1", QT_TR_NOOP("Hide Jokes"), &HideFlags::fHideJokes},
+           {"HideReminders1", QT_TR_NOOP("Hide Reminders"), &HideFlags::fHideReminders},
+           {"HideTips1", QT_TR_NOOP("Hide Tips"), &HideFlags::fHideTips}}}},
+    };
+    // Each item hides one kind of row at once; the marks follow the flags the list uses,
+    // which a view choice replaces.
+    for (const Group &group : groups) {
+        QMenu *submenu = addSubmenu(filter, QString::fromLatin1(group.name), tr(group.caption));
+        for (const HideItem &hide : group.items) {
+            QAction *item = addMenuAction(submenu, QString::fromLatin1(hide.name), tr(hide.caption));
+            item->setCheckable(true);
+            const auto flag = hide.flag;
+            connect(item, &QAction::triggered, this, [this, flag](bool checked) {
+                m_frame->guarded([this, flag, checked] { m_frame->setHideFlag(flag, checked); });
+            });
+            m_hideItems.emplace_back(item, flag);
+        }
+    }
 }
 
 void MainWindow::buildMenus()
@@ -113,6 +162,9 @@ void MainWindow::buildMenus()
         connect(item, &QAction::triggered, this,
                 [this, mode] { m_frame->guarded([this, mode] { m_frame->selectOrderMode(mode); }); });
     }
+    // An order that is never offered.
+    addMenuAction(orderBy, QStringLiteral("Complex1"), tr("Complex"))->setVisible(false);
+    buildFilterMenu(addSubmenu(view, QStringLiteral("mFilter"), tr("Filter")));
     connect(addMenuAction(view, QStringLiteral("ShowLastMessage1"), tr("Show Last Message")),
             &QAction::triggered, this, [this] { m_frame->showLastMessage(); });
 
@@ -121,7 +173,8 @@ void MainWindow::buildMenus()
     QMenu *edit = addSubmenu(tasks, QStringLiteral("mEdit"), tr("Edit"));
     edit->addAction(m_taskActions->undo);
     edit->addAction(m_taskActions->redo);
-    for (QAction *item : {m_clipboardActions->cut, m_clipboardActions->copy, m_clipboardActions->paste})
+    for (QAction *item : {m_clipboardActions->cut, m_clipboardActions->copy, m_clipboardActions->paste,
+                          m_taskActions->deleteItem})
         edit->addAction(item);
     edit->addSeparator();
     m_maintenance = new MaintenanceActions(*m_frame, *m_taskActions, m_platform.shell.get(), this);
@@ -135,6 +188,9 @@ void MainWindow::buildMenus()
     tasks->addAction(m_taskActions->remove);
     tasks->addAction(m_taskActions->clone);
     tasks->addAction(m_taskActions->properties);
+    // The settings file keeps the mark as it is when the program ends.
+    connect(m_taskActions->properties, &QAction::toggled, this,
+            [this](bool marked) { m_frame->settings().PropertyPanel = marked; });
     tasks->addAction(m_taskActions->rotatePriority);
     tasks->addAction(m_taskActions->rotateState);
     QMenu *text = addSubmenu(tasks, QStringLiteral("mText"), tr("Text"));
@@ -206,6 +262,12 @@ void MainWindow::buildMenus()
     QAction *analyzeContacts = addMenuAction(service, QStringLiteral("AnContacts1"), tr("AnContacts"));
     for (QAction *hidden : {analyzeCalendar, analyzeContacts})
         hidden->setVisible(false);
+    // Entries that are never shown and do nothing: there is no settings dialog (the settings
+    // file is written by the program or by hand), and the analyses run from the two above.
+    for (const auto &[name, caption] : {std::pair{"mOptions", QT_TR_NOOP("Options...")},
+                                        std::pair{"mAnalyzeCalendar", QT_TR_NOOP("Analyze Calendar")},
+                                        std::pair{"AnalyzeContacts1", QT_TR_NOOP("Analyze Contacts")}})
+        addMenuAction(service, QString::fromLatin1(name), tr(caption))->setVisible(false);
     connect(analyzeCalendar, &QAction::triggered, this, [this] { m_frame->runAnalysis(true); });
     connect(analyzeContacts, &QAction::triggered, this, [this] { m_frame->runAnalysis(false); });
     service->addSeparator();

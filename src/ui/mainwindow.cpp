@@ -28,6 +28,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QMenu>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -351,6 +352,13 @@ void MainWindow::buildTray()
     const QIcon picture = commandPicture("AppIcon", QSize(32, 32));
     setWindowIcon(picture);
     tray.showIcon(picture, QStringLiteral("Vexilor"));
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("TrayMenu"));
+    connect(addMenuAction(m_trayMenu, QStringLiteral("mShow"), tr("Show")), &QAction::triggered, this,
+            &MainWindow::restoreFromTray);
+    connect(addMenuAction(m_trayMenu, QStringLiteral("mHide"), tr("Hide")), &QAction::triggered, this,
+            &MainWindow::hideIntoTray);
+    tray.setIconMenu(m_trayMenu);
 }
 
 void MainWindow::create()
@@ -390,7 +398,12 @@ void MainWindow::applySettingsToMenus(const Settings &settings)
 {
     m_taskActions->properties->setChecked(settings.showProperties);
     m_messagePadItem->setChecked(settings.MessagePadVisible);
-    m_messagePad->setFont(QFont(settings.fontName));
+    // The family only: each keeps the size it has.
+    for (QWidget *widget : {static_cast<QWidget *>(this), m_bottomPanel, static_cast<QWidget *>(m_messagePad)}) {
+        QFont font = widget->font();
+        font.setFamilies({settings.fontName});
+        widget->setFont(font);
+    }
 }
 
 void MainWindow::showFirstNotebookPage()
@@ -410,6 +423,12 @@ void MainWindow::checkViewItem(ViewMode view)
 {
     m_detailView->setChecked(view == ViewMode::Detail);
     m_easyView->setChecked(view == ViewMode::Easy);
+}
+
+void MainWindow::checkHideItems(const HideFlags &flags)
+{
+    for (const auto &[item, flag] : m_hideItems)
+        item->setChecked(flags.*flag);
 }
 
 void MainWindow::colourGrid(const Settings &settings)

@@ -62,6 +62,7 @@ public:
     void showFirstNotebookPage() override;
     void checkOrderItem(int mode) override;
     void checkViewItem(ViewMode view) override;
+    void checkHideItems(const HideFlags &flags) override;
     void colourGrid(const Settings &settings) override;
     void loadDayLog() override;
     void registerHotkeys() override;
@@ -101,6 +102,8 @@ private:
     void openWithShell(const QString &target);
     QString dayLogPath() const;
     // The five notebooks' pages: their menus, dialogs and commands.
+    // View > Filter: the hide items, in three submenus.
+    void buildFilterMenu(QMenu *filter);
     void buildNotebookMenus(QMenu *goals, QMenu *links, QMenu *contacts, QMenu *calendar, QMenu *phrases);
     void setLanguage(int iLanguage);
 
@@ -113,6 +116,9 @@ private:
     QAction *m_easyView = nullptr;    // EasyView1
     QAction *m_messagePadItem = nullptr; // MessagePad1
     QActionGroup *m_orderGroup = nullptr;
+    // The Filter menu's check items, each with the hide flag it switches.
+    std::vector<std::pair<QAction *, bool HideFlags::*>> m_hideItems;
+    QMenu *m_trayMenu = nullptr; // the tray icon's menu: mShow, mHide
     QActionGroup *m_languageGroup = nullptr;
 
     QSplitter *m_splitter = nullptr; // Splitter1: the grid side and the notebook pages

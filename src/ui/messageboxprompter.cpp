@@ -3,12 +3,29 @@
 #include <QMessageBox>
 #include <QtDebug>
 
+namespace {
+
+// The box goes over every window of the program, the properties window that stays on top
+// included: a modal box hidden under it would hold the program with nothing to click.
+QMessageBox::StandardButton showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, QStringLiteral("VexilorPro"), text, buttons, parent);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+} // namespace
+
 bool MessageBoxPrompter::confirm(const QString &text)
 {
     if (m_silent)
         return false;
-    return QMessageBox::question(m_parent, QStringLiteral("VexilorPro"), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return showBox(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
@@ -18,7 +35,7 @@ void MessageBoxPrompter::inform(const QString &text)
         qInfo().noquote() << text;
         return;
     }
-    QMessageBox::information(m_parent, QStringLiteral("VexilorPro"), text);
+    showBox(m_parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void MessageBoxPrompter::error(const QString &text)
@@ -27,5 +44,5 @@ void MessageBoxPrompter::error(const QString &text)
         qWarning().noquote() << text;
         return;
     }
-    QMessageBox::critical(m_parent, QStringLiteral("VexilorPro"), text);
+    showBox(m_parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::NoButton);
 }

@@ -24,6 +24,7 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
       rotatePriority(newAction(owner, "RotatePriority1", tr("Rotate Priority"))),
       rotateState(newAction(owner, "RotateState1", tr("Rotate State"))),
       remove(newAction(owner, "DeleteTask1", tr("Delete Task"))),
+      deleteItem(newAction(owner, "mDelete", tr("Delete"))),
       shiftToday(newAction(owner, "mShift", tr("Shift"))),
       shiftTomorrow(newAction(owner, "ShiftToTomorrow1", tr("Shift To Tomorrow"))),
       shiftDateBack(newAction(owner, "ShiftDateBack1", tr("Shift Date Back"))),
@@ -78,6 +79,8 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
     updateHistoryItems();
 
     properties->setCheckable(true);
+    // The mark is a setting of its own, which the command leaves as it was.
+    connect(properties, &QAction::triggered, this, [this](bool checked) { properties->setChecked(!checked); });
     // ::rotateState is the command; rotateState alone would be the action of that name.
     connectCommand(rotateState, rotateState->text(), ::rotateState);
     connectCommand(rotatePriority, rotatePriority->text(), ::rotatePriority);
@@ -163,7 +166,8 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
 
     // The right mouse button on the grid: the same actions as the menus.
     gridMenu->setObjectName(QStringLiteral("TasksGridMenu"));
-    for (QAction *item : {insert, states[Mute], states[Terminate], remove, clone})
+    connect(deleteItem, &QAction::triggered, remove, &QAction::trigger);
+    for (QAction *item : {insert, states[Mute], states[Terminate], deleteItem, clone})
         gridMenu->addAction(item);
     m_grid.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_grid, &QWidget::customContextMenuRequested, this,

@@ -43,6 +43,7 @@ public:
     QAction *const rotatePriority; // RotatePriority1
     QAction *const rotateState;    // RotateState1
     QAction *const remove;         // DeleteTask1; Ctrl+Delete in the grid
+    QAction *const deleteItem;     // mDelete: Delete of the edit menu and the grid's menu
     // "Date": mShift (F6), ShiftToTomorrow1, ShiftDateBack1 (Ctrl+Alt+B),
     // ShiftDateForward1 (Ctrl+Alt+F), SetDate1 (Ctrl+D), SetFinalDate1 (never shown).
     QAction *const shiftToday;

@@ -30,6 +30,7 @@ public:
     {
         steps << (view == ViewMode::Easy ? "easy" : "detail");
     }
+    void checkHideItems(const HideFlags &flags) override { hideMarks = flags; }
     void colourGrid(const Settings &) override { steps << "colour"; }
     void loadDayLog() override { steps << "loadDayLog"; }
     void registerHotkeys() override { steps << "hotkeys"; }
@@ -52,6 +53,7 @@ public:
     }
 
     QStringList steps;
+    HideFlags hideMarks; // the Filter menu's check marks as last set
     bool modalOpen = false;
     std::vector<std::vector<MissedReminder>> missed; // each report
     QList<qint64> opened;

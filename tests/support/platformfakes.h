@@ -71,6 +71,7 @@ public:
         iconToolTip = toolTip;
     }
     bool isIconVisible() const override { return iconShown; }
+    void setIconMenu(QMenu *menu) override { iconMenu = menu; }
     void showBalloon(const QString &title, const QString &text, int milliseconds) override
     {
         balloons.append({title, text, milliseconds});
@@ -86,6 +87,7 @@ public:
 
     bool available = true;
     bool iconShown = false;
+    QMenu *iconMenu = nullptr;
     QString iconToolTip;
     QList<Balloon> balloons;
     QList<Notification> notifications;

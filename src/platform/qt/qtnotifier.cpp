@@ -94,6 +94,11 @@ void QtNotifier::showIcon(const QIcon &icon, const QString &toolTip)
         m_tray->show();
 }
 
+void QtNotifier::setIconMenu(QMenu *menu)
+{
+    m_tray->setContextMenu(menu);
+}
+
 bool QtNotifier::isIconVisible() const
 {
     return m_tray->isVisible();

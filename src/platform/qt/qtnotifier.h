@@ -42,6 +42,7 @@ public:
     bool isAvailable() const override;
     void showIcon(const QIcon &icon, const QString &toolTip) override;
     bool isIconVisible() const override;
+    void setIconMenu(QMenu *menu) override;
     void showBalloon(const QString &title, const QString &text, int milliseconds) override;
     void notify(const Notification &notification) override;
 
