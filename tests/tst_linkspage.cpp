@@ -275,18 +275,27 @@ private slots:
             return text.replace(QStringLiteral("<tmp>"), tmp.path()).replace(QStringLiteral("<program>"), program);
         };
 
-        RecordingShell shell;
-        const QString cwd = QDir::currentPath();
-        const QString said = openLink(shell, link(type, place(url), params, place(dir)),
-                                      QStringLiteral("https://find.example/?q="), program);
-        QCOMPARE(said, message);
-        QCOMPARE(shell.opened, opened.isEmpty() ? QStringList() : QStringList{place(opened)});
-        QStringList starts;
-        for (const RecordingShell::Start &s : shell.started)
-            starts << s.program + QLatin1Char('|') + s.arguments.join(QLatin1Char(',')) + QLatin1Char('|')
-                          + s.workingDirectory;
-        QCOMPARE(starts, started.isEmpty() ? QStringList() : QStringList{place(started)});
-        QCOMPARE(QDir::currentPath(), cwd);
+        // The same request once more on a desktop that refuses it: the message names what
+        // could not be opened or started.
+        for (const bool accepts : {true, false}) {
+            RecordingShell shell;
+            shell.accepts = accepts;
+            const QString cwd = QDir::currentPath();
+            const QString said = openLink(shell, link(type, place(url), params, place(dir)),
+                                          QStringLiteral("https://find.example/?q="), program);
+            const QString asked = !opened.isEmpty() ? place(opened) : place(started).section(QLatin1Char('|'), 0, 0);
+            if (accepts || !message.isEmpty() || asked.isEmpty())
+                QCOMPARE(said, message);
+            else
+                QVERIFY2(said.contains(asked), qPrintable(said));
+            QCOMPARE(shell.opened, opened.isEmpty() ? QStringList() : QStringList{place(opened)});
+            QStringList starts;
+            for (const RecordingShell::Start &s : shell.started)
+                starts << s.program + QLatin1Char('|') + s.arguments.join(QLatin1Char(',')) + QLatin1Char('|')
+                              + s.workingDirectory;
+            QCOMPARE(starts, started.isEmpty() ? QStringList() : QStringList{place(started)});
+            QCOMPARE(QDir::currentPath(), cwd);
+        }
     }
 
     // F9 and a double-click open the first selected link, without changing it; with nothing
@@ -308,6 +317,14 @@ private slots:
         QCOMPARE(x.shell.opened, QStringList({"https://find.example/?q=weather"}));
         QCOMPARE(node->payloadAs<LinkNode>()->accessDate, QString());
         QCOMPARE(x.tree().history().count(), steps);
+
+        // A desktop that cannot open it: the box names the address.
+        x.shell.accepts = false;
+        x.f.prompter.informs.clear();
+        emit x.trees->view(TreeId::Links)->openLinkRequested(&x.tree());
+        QCOMPARE(x.f.prompter.informs.size(), 1);
+        QVERIFY2(x.f.prompter.informs[0].contains(QStringLiteral("https://find.example/?q=weather")),
+                 qPrintable(x.f.prompter.informs[0]));
     }
 };
 

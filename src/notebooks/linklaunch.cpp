@@ -43,6 +43,12 @@ QString resolvedTarget(const QString &url, const QString &folder)
     return url;
 }
 
+// Hands target to the desktop's opener; the message for the user when it was not taken.
+QString opened(Shell &shell, const QString &target)
+{
+    return shell.open(target) ? QString() : msgCannotOpen(target);
+}
+
 } // namespace
 
 QString msgNoNodeSelected()
@@ -68,19 +74,16 @@ QString openLink(Shell &shell, const LinkNode &link, const QString &searchPrefix
         if (link.url.isEmpty())
             return msgUrlEmpty();
         // A web address: one without a scheme ("example.com", "www.example.com") is https.
-        shell.open(hasScheme(link.url) ? link.url : QStringLiteral("https://") + link.url.trimmed());
-        return {};
+        return opened(shell, hasScheme(link.url) ? link.url : QStringLiteral("https://") + link.url.trimmed());
     case Folder:
         if (link.url.isEmpty())
             return msgUrlEmpty();
-        shell.open(resolvedTarget(link.url, launchFolder(link, programFolder)));
-        return {};
+        return opened(shell, resolvedTarget(link.url, launchFolder(link, programFolder)));
     case Search:
         if (link.params.isEmpty())
             return msgSearchEmpty();
         // The expression is a query value: a blank, '&' or '#' in it stays part of it.
-        shell.open(searchPrefix + QString::fromLatin1(QUrl::toPercentEncoding(link.params)));
-        return {};
+        return opened(shell, searchPrefix + QString::fromLatin1(QUrl::toPercentEncoding(link.params)));
     case -1:
     case None:
     case File:
@@ -88,7 +91,9 @@ QString openLink(Shell &shell, const LinkNode &link, const QString &searchPrefix
         if (link.url.isEmpty())
             return msgUrlEmpty();
         const QString folder = launchFolder(link, programFolder);
-        openOrStart(shell, resolvedTarget(link.url, folder), QProcess::splitCommand(link.params), folder);
+        const QString target = resolvedTarget(link.url, folder);
+        if (!openOrStart(shell, target, QProcess::splitCommand(link.params), folder))
+            return msgCannotOpen(target);
         return {};
     }
     default:

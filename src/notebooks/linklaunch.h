@@ -18,9 +18,10 @@ struct LinkNode;
 //                            anything else is opened by the desktop's opener
 //   any other type           nothing
 //
-// Returns the message for the user when nothing could be started ("Sorry! URL is empty."),
-// or the empty text. Whether the launch itself succeeded is not reported. The link is not
-// changed (AccessDate included).
+// Returns the message for the user when nothing could be started ("Sorry! URL is empty.", or
+// the desktop's refusal naming what it was asked to open or start), or the empty text. What
+// the opened program does afterwards is its own affair. The link is not changed (AccessDate
+// included).
 QString openLink(Shell &shell, const LinkNode &link, const QString &searchPrefix, const QString &programFolder);
 
 // OpenLink: the first selected link of tree, or "There was no node selected." when nothing

@@ -51,16 +51,36 @@ QString prepareInfoFile(const QString &programFolder, InfoFile which)
     return path;
 }
 
+namespace {
+
+// The help file of a language ("en.chm", "ru.chm"). A language without built-in texts has no
+// help file of its own: the English one.
+QString helpFileName(int language)
+{
+    const QString file = builtinText(BuiltinText::HelpFile, language);
+    return file.isEmpty() ? builtinText(BuiltinText::HelpFile, 0) : file;
+}
+
+QString guidePage(const QString &programFolder, const QString &helpFile)
+{
+    return programFolder + QStringLiteral("Help/") + QFileInfo(helpFile).completeBaseName() + QStringLiteral("/index.html");
+}
+
+} // namespace
+
 QString helpTarget(const QString &programFolder, int language)
 {
-    // A language without built-in texts has no help file of its own: the English one.
-    QString file = builtinText(BuiltinText::HelpFile, language);
-    if (file.isEmpty())
-        file = builtinText(BuiltinText::HelpFile, 0);
-    const QString chm = programFolder + QStringLiteral("Help/") + file;
+    const QString chm = programFolder + QStringLiteral("Help/") + helpFileName(language);
     if (QFileInfo::exists(chm))
         return chm;
-    return programFolder + QStringLiteral("Help/") + QFileInfo(file).completeBaseName() + QStringLiteral("/index.html");
+    return helpGuidePage(programFolder, language);
+}
+
+QString helpGuidePage(const QString &programFolder, int language)
+{
+    const QString page = guidePage(programFolder, helpFileName(language));
+    const QString english = guidePage(programFolder, helpFileName(0));
+    return !QFileInfo::exists(page) && QFileInfo::exists(english) ? english : page;
 }
 
 QString homepageAddress()

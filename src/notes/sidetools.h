@@ -22,8 +22,11 @@ enum class InfoFile { Private, Useful };
 QString prepareInfoFile(const QString &programFolder, InfoFile which);
 
 // What "Vexilor Help" opens: Help/en.chm or Help/ru.chm (by the interface language) when
-// present, otherwise the program's own HTML guide Help/<en|ru>/index.html.
+// present, otherwise the program's own HTML guide (helpGuidePage).
 QString helpTarget(const QString &programFolder, int language);
+// The index page of the program's own guide in the interface language: Help/<en|ru>/index.html;
+// the English one when the language's guide is missing.
+QString helpGuidePage(const QString &programFolder, int language);
 
 // The maker's addresses: the home page and a new support e-mail (percent-encoded).
 QString homepageAddress();

@@ -2,11 +2,13 @@
 
 #include "platform/shell.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
-void openOrStart(Shell &shell, const QString &target, const QStringList &arguments,
+bool openOrStart(Shell &shell, const QString &target, const QStringList &arguments,
                  const QString &workingDirectory)
 {
     // A bare program name ("gedit") is found where the system finds programs.
@@ -16,12 +18,18 @@ void openOrStart(Shell &shell, const QString &target, const QStringList &argumen
         if (!found.isEmpty())
             program.setFile(found);
     }
-    if (target.isEmpty() || !program.isFile() || !program.isExecutable()) {
-        shell.open(target);
-        return;
-    }
-    shell.startProgram(program.absoluteFilePath(), arguments,
-                       workingDirectory.isEmpty() ? program.absolutePath() : workingDirectory);
+    if (target.isEmpty() || !program.isFile() || !program.isExecutable())
+        return shell.open(target);
+    return shell.startProgram(program.absoluteFilePath(), arguments,
+                              workingDirectory.isEmpty() ? program.absolutePath() : workingDirectory);
+}
+
+QString msgCannotOpen(const QString &target)
+{
+    // A drive letter ("C:/notes.txt") is not a scheme: such a target is a path.
+    const bool address = QUrl(target).scheme().size() > 1;
+    return QCoreApplication::translate("Shell", "The desktop could not open \"%1\".")
+        .arg(address ? target : QDir::toNativeSeparators(target));
 }
 
 QString mailtoTarget(const QString &address)

@@ -9,8 +9,11 @@ class Shell;
 
 // Opens target with the desktop's opener; when it names an executable file (or is the bare name
 // of a program on the system's search path), starts it instead with arguments, in workingDirectory (its own folder when that is empty). Nothing goes through
-// a command interpreter.
-void openOrStart(Shell &shell, const QString &target, const QStringList &arguments = {},
+// a command interpreter. Returns whether the desktop took the request.
+bool openOrStart(Shell &shell, const QString &target, const QStringList &arguments = {},
                  const QString &workingDirectory = {});
+// What the user is told when the desktop did not take a request: the target named as given
+// (a path in the system's own separators).
+QString msgCannotOpen(const QString &target);
 // "mailto:" and the address, percent-encoded (the '@' kept).
 QString mailtoTarget(const QString &address);

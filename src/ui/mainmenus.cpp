@@ -4,10 +4,12 @@
 #include "notes/sidetools.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
+#include "platform/shellrequests.h"
 #include "ui/calendarpage.h"
 #include "ui/clipboardactions.h"
 #include "ui/contactspage.h"
 #include "ui/goalspage.h"
+#include "ui/helpwindow.h"
 #include "ui/linkspage.h"
 #include "ui/phrasespage.h"
 #include "ui/maintenanceactions.h"
@@ -41,9 +43,10 @@ QMenu *MainWindow::addSubmenu(QMenu *menu, const QString &objectName, const QStr
 
 void MainWindow::openWithShell(const QString &target)
 {
-    // What the desktop does with it is its own affair: a failure is not reported.
-    if (m_platform.shell)
-        m_platform.shell->open(target);
+    // What the opened program does is its own affair; a request the desktop did not take is
+    // named in a box.
+    if (!m_platform.shell || !m_platform.shell->open(target))
+        m_frame->prompter().error(msgCannotOpen(target));
 }
 
 QAction *MainWindow::addMenuAction(QMenu *menu, const QString &objectName, const QString &caption)
@@ -278,7 +281,8 @@ void MainWindow::buildMenus()
     QAction *helpItem = addMenuAction(help, QStringLiteral("VexilorHelp1"), tr("Vexilor Help"));
     helpItem->setShortcut(QKeySequence(Qt::Key_F1));
     connect(helpItem, &QAction::triggered, this, [this] {
-        openWithShell(helpTarget(m_frame->resourceFolder(), m_frame->settings().iLanguage));
+        showProgramHelp(this, m_frame->resourceFolder(), m_frame->settings().iLanguage, m_platform.shell.get(),
+                        m_frame->prompter());
     });
     addMenuAction(help, QStringLiteral("mManual"), tr("Manual"))->setVisible(false);
     addMenuAction(help, QStringLiteral("ReadMe1"), tr("ReadMe"))->setVisible(false);
