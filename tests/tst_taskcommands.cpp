@@ -1,6 +1,7 @@
 #include "sqlitefile.h"
 #include "storefixture.h"
 
+#include "store/dmydate.h"
 #include "store/refkey.h"
 #include "store/storeerror.h"
 #include "taskops/createedit.h"
@@ -8,9 +9,12 @@
 #include "taskops/timedate.h"
 #include "taskops/taskcommands.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <ctime>
 
 
 namespace {
@@ -589,6 +593,53 @@ private slots:
         QCOMPARE(record(late).date2, QDate(2004, 3, 6));
         QCOMPARE(record(noon).date2, QDate(2004, 3, 5));
         QCOMPARE(record(none).time2, QString());
+    }
+
+    // A duration is counted in minutes on the date and time as written, whatever the local
+    // clocks do that night: the days the clocks change are days like the others.
+    void durationsCountWrittenMinutes_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("result"); // the row's result message: TIME2 DATE2
+
+        QTest::newRow("clocks go forward") << "2026-03-29" << "01:30" << 60 << "02:30 29.03.26";
+        QTest::newRow("into the skipped hour") << "2026-03-29" << "01:45" << 30 << "02:15 29.03.26";
+        QTest::newRow("out of the skipped hour") << "2026-03-29" << "02:30" << 45 << "03:15 29.03.26";
+        QTest::newRow("clocks go back") << "2026-10-25" << "02:30" << 30 << "03:00 25.10.26";
+        QTest::newRow("across midnight") << "2026-03-10" << "23:30" << 45 << "00:15 11.03.26";
+        QTest::newRow("across the year") << "2026-12-31" << "23:50" << 15 << "00:05 01.01.27";
+        QTest::newRow("on the hour") << "2026-03-10" << "12:00" << 60 << "13:00 10.03.26";
+    }
+    void durationsCountWrittenMinutes()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(int, minutes);
+        QFETCH(QString, result);
+
+        // A zone whose clocks change on the last Sundays of March and October.
+        const QByteArray zone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (hadZone)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+
+        CommandFixture f;
+        const qint64 row = f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('%1', '%2', 'r')").arg(date, time));
+        const SelectionAfter after = f.commands->run(QStringLiteral("duration"), f.context(), [minutes](TaskStore &s, const TaskContext &c) {
+            return setFinalTime(s, c, minutes);
+        });
+        QCOMPARE(after.messages, QStringList{result});
+        const TaskRecord stored = f.store->selectRows(QStringLiteral("select * from tasks where rowid = ?"), {row})[0].record;
+        QCOMPARE(stored.time2 + QLatin1Char(' ') + DmyDate::toText(stored.date2), result);
     }
 
     // The start moves to now, past the finish: the finish moves with it, keeping the

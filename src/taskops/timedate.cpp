@@ -124,7 +124,9 @@ SelectionAfter setFinalTime(TaskStore &store, const TaskContext &context, int mi
         const QTime time = QTime::fromString(list.text(TaskField::Time).left(5), QStringLiteral("hh:mm"));
         if (!date.isValid() || !time.isValid())
             return; // no start moment: the row is left as it is
-        const QDateTime moment = QDateTime(date, time).addSecs(qint64(minutes) * 60);
+        // Minutes on the date and time as written: no time zone, so the nights the clocks
+        // change are counted like any other (01:30 + 1 hour is 02:30 on such a day too).
+        const QDateTime moment = QDateTime(date, time, Qt::UTC).addSecs(qint64(minutes) * 60);
         list.setText(TaskField::Time2, moment.toString(QStringLiteral("hh:mm")));
         list.setValue(TaskField::Date2, moment.date());
         after.messages << moment.toString(QStringLiteral("hh:mm")) + QLatin1Char(' ') + DmyDate::toText(moment.date());
