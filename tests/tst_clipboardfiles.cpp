@@ -1,9 +1,15 @@
 #include "framefixture.h"
+#include "mainwindowfixture.h"
+#include "modalwindow.h"
 #include "testfiles.h"
 
 #include "store/refkey.h"
 #include "taskops/clipboardfiles.h"
+#include "ui/clipboardactions.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QSqlQuery>
 
 namespace {
@@ -52,6 +58,15 @@ struct Fixture
     FrameFixture f;
     std::unique_ptr<Frame> frame;
 };
+
+// A task the window's list is on, as the user adds it.
+void addTrip(MainWindowFixture &x)
+{
+    TaskList &list = x.window.frame().store().tasksQ();
+    list.insert();
+    list.setText(TaskField::Task, QStringLiteral("Plan the trip"));
+    list.post();
+}
 
 } // namespace
 
@@ -196,6 +211,85 @@ private slots:
         const auto loaded = x.rows(QStringLiteral("DATE = '2026-03-11' and TASK like 'task %' and rowid > %1").arg(four[3]));
         QCOMPARE(loaded.size(), size_t(4));
         QCOMPARE(loaded[0].record.stateKey, StateKey::Undone);
+    }
+
+    // The dialogs propose "ini": a name typed in Store without an extension is stored with
+    // it, and Load finds it by the same name. Only the name counts, never the folder.
+    void typedNamesGetTheTaskExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // under Tasks/
+        QTest::newRow("bare name") << "t1" << "t1.ini";
+        QTest::newRow("with the extension") << "t1.ini" << "t1.ini";
+        QTest::newRow("another extension") << "trip.txt" << "trip.txt";
+        QTest::newRow("ends in a dot") << "t2." << "t2.ini";
+        QTest::newRow("folder ignored") << "/somewhere/else/t3" << "t3.ini";
+    }
+    void typedNamesGetTheTaskExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        MainWindowFixture x;
+        auto *files = x.window.findChild<ClipboardActions *>();
+        QVERIFY(files);
+        addTrip(x);
+        files->chooseTaskFile = [&typed](bool, const QString &) { return typed; };
+        files->storeTask->trigger();
+        QCOMPARE(QDir(x.folder() + QStringLiteral("Tasks")).entryList(QDir::Files), QStringList{stored});
+
+        files->loadTask->trigger();
+        const auto trips = x.window.frame().store().selectRows(QStringLiteral("select * from tasks where TASK = 'Plan the trip'"));
+        QCOMPARE(trips.size(), size_t(2));
+    }
+
+    // The file dialogs themselves: in Tasks/, proposing "ini"; a name typed in Store's dialog
+    // is stored with it.
+    void dialogsProposeTheTaskExtension()
+    {
+        MainWindowFixture x;
+        auto *files = x.window.findChild<ClipboardActions *>();
+        QVERIFY(files);
+        addTrip(x);
+        const QString tasks = x.folder() + QStringLiteral("Tasks");
+        QString suffix;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        QString shownFolder;
+        const auto look = [&](QFileDialog &dialog) {
+            suffix = dialog.defaultSuffix();
+            mode = dialog.acceptMode();
+            shownFolder = dialog.directory().absolutePath();
+        };
+        {
+            WhenModal typing([&](QWidget &modal) {
+                auto *dialog = qobject_cast<QFileDialog *>(&modal);
+                if (!dialog) {
+                    modal.close();
+                    return;
+                }
+                look(*dialog);
+                dialog->selectFile(QStringLiteral("t1"));
+                static_cast<QDialog *>(dialog)->accept(); // as the dialog's own button does
+            });
+            files->storeTask->trigger();
+            QVERIFY(typing.seen);
+        }
+        QCOMPARE(suffix, QStringLiteral("ini"));
+        QCOMPARE(mode, QFileDialog::AcceptSave);
+        QCOMPARE(shownFolder, QDir(tasks).absolutePath());
+        QCOMPARE(QDir(tasks).entryList(QDir::Files), QStringList{QStringLiteral("t1.ini")});
+
+        suffix.clear();
+        {
+            WhenModal cancel([&](QWidget &modal) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(&modal))
+                    look(*dialog);
+                modal.close();
+            });
+            files->loadTask->trigger();
+            QVERIFY(cancel.seen);
+        }
+        QCOMPARE(suffix, QStringLiteral("ini"));
+        QCOMPARE(mode, QFileDialog::AcceptOpen);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "store/taskstore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -102,6 +103,21 @@ QByteArray taskFileBytes(const std::vector<TaskRecord> &tasks)
         bytes += separator;
     }
     return bytes;
+}
+
+QString taskFilePath(const QString &tasksFolder, const QString &chosen, bool load)
+{
+    QString name = QFileInfo(chosen).fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    const QString exact = tasksFolder + name;
+    if (load && QFileInfo(exact).isFile())
+        return exact;
+    if (name.endsWith(QLatin1Char('.')))
+        name += QLatin1String(TaskFileSuffix);
+    else if (QFileInfo(name).suffix().isEmpty())
+        name += QLatin1Char('.') + QLatin1String(TaskFileSuffix);
+    return tasksFolder + name;
 }
 
 std::vector<TaskFileEntry> readTaskFile(const QString &path)

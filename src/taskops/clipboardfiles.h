@@ -41,6 +41,12 @@ QByteArray taskFileBytes(const std::vector<TaskRecord> &tasks);
 // missing or unreadable file, or one without "Head", reads as one empty task; Num absent or
 // not a number is 1; sections that are missing are skipped.
 std::vector<TaskFileEntry> readTaskFile(const QString &path);
+// The extension task files are proposed with.
+inline constexpr char TaskFileSuffix[] = "ini";
+// The task file a name chosen in the Store or Load dialog stands for: the name alone (never
+// its folder) in tasksFolder. A name without an extension gets ".ini"; Load first takes a
+// file of exactly the name chosen when there is one. Empty when the choice names no file.
+QString taskFilePath(const QString &tasksFolder, const QString &chosen, bool load);
 // The tasks to store: the selected rows, or the current row when none is selected.
 std::vector<TaskRecord> tasksToStore(TaskStore &store, const TaskContext &context);
 // Load: inserts the entries as new tasks (dated by the range through the insert hook).

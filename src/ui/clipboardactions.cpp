@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QTableView>
 
 ClipboardActions::ClipboardActions(Frame &frame, TaskActions &tasks, SystemClipboard *clipboard, QWidget *owner)
@@ -48,9 +47,15 @@ ClipboardActions::ClipboardActions(Frame &frame, TaskActions &tasks, SystemClipb
     connect(storeTask, &QAction::triggered, this, &ClipboardActions::store);
     connect(loadTask, &QAction::triggered, this, &ClipboardActions::load);
     chooseTaskFile = [owner](bool save, const QString &folder) {
-        const QString filter = tr("Task files (*.ini);;All files (*)");
-        return save ? QFileDialog::getSaveFileName(owner, tr("Store Task"), folder, filter)
-                    : QFileDialog::getOpenFileName(owner, tr("Load Task"), folder, filter);
+        QFileDialog dialog(owner, save ? tr("Store Task") : tr("Load Task"), folder,
+                           tr("Task files (*.ini);;All files (*)"));
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // A name typed without an extension is a task file: "t1" is t1.ini.
+        dialog.setDefaultSuffix(QString::fromLatin1(TaskFileSuffix));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
     };
 }
 
@@ -70,19 +75,19 @@ void ClipboardActions::store()
     });
     // The selection is cleared whether or not a file was chosen.
     m_tasks.clearSelection();
-    if (chosen.isEmpty() || tasks.empty())
-        return;
     // Only the name chosen counts: task files live in Tasks/ of the program folder.
-    const QString path = tasksFolder() + QFileInfo(chosen).fileName();
+    const QString path = taskFilePath(tasksFolder(), chosen, false);
+    if (path.isEmpty() || tasks.empty())
+        return;
     m_frame.guarded([&] { writeFileAtomically(path, taskFileBytes(tasks)); });
 }
 
 void ClipboardActions::load()
 {
     const QString chosen = chooseTaskFile(false, tasksFolder());
-    if (chosen.isEmpty())
+    const QString path = taskFilePath(tasksFolder(), chosen, true);
+    if (path.isEmpty())
         return;
-    const QString path = tasksFolder() + QFileInfo(chosen).fileName();
     const std::vector<TaskFileEntry> entries = readTaskFile(path);
     m_tasks.runCommand(loadTask->text(), [entries](TaskStore &store, const TaskContext &c) {
         return loadTasks(store, c, entries);

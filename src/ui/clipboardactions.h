@@ -28,7 +28,8 @@ public:
     QAction *const loadTask;            // LoadTask1, Ctrl+L
 
     // Asks for a task file in folder (save: a name to write); an empty text when cancelled.
-    // The file dialogs by default; tests put their own answer here.
+    // The file dialogs by default (in folder, proposing "ini"); tests put their own answer
+    // here. What is answered goes through taskFilePath().
     std::function<QString(bool save, const QString &folder)> chooseTaskFile;
 
 private:
