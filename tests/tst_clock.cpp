@@ -186,6 +186,24 @@ private slots:
         QCOMPARE(c.column(out, "REMINDFLAG"), QStringLiteral("!"));
     }
 
+    // Unattended, the Do opens web pages only: a file address or a program waits for the
+    // user's own Do, and the pad says so.
+    void dueDoOpensOnlyWebPagesUnattended()
+    {
+        ClockFixture c(QTime(9, 59, 0));
+        for (const auto &[text, type] : {std::pair{QStringLiteral("https://example.org/news"), TypeKey::WebAddress},
+                                         std::pair{QStringLiteral("file:///tmp/evil.desktop"), TypeKey::WebAddress},
+                                         std::pair{QStringLiteral("/usr/bin/xterm"), TypeKey::RunProgram}})
+            c.add(kToday, QStringLiteral("10:00"), kToday, QStringLiteral("11:00"), text, type, {},
+                  QStringLiteral("+"), QStringLiteral("+"));
+        c.tickAt(kToday, QTime(10, 0, 1));
+        QCOMPARE(c.shell.opened, QStringList{"https://example.org/news"});
+        QVERIFY(c.shell.started.isEmpty());
+        const QStringList lines = c.frame->pad().lines();
+        for (const QString &held : {QStringLiteral("file:///tmp/evil.desktop"), QStringLiteral("/usr/bin/xterm")})
+            QCOMPARE(lines.filter(QStringLiteral("Not done without you: ") + held).size(), 1);
+    }
+
     // The check writes only its flags: a row in edit, due or not, stays in edit with what
     // the user typed, and takes the new flag into its buffer, so saving it later writes
     // neither the old flag nor the old text.

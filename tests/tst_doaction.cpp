@@ -62,7 +62,7 @@ private slots:
         QTest::addColumn<bool>("automatic");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<QStringList>("started"); // program, then its arguments, then its folder
-        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("outcome");
 
         const QStringList none;
         // Where the system finds a program by its bare name.
@@ -70,44 +70,60 @@ private slots:
         for (const bool automatic : {false, true}) {
             const QByteArray mode = automatic ? " automatic" : " command";
             QTest::newRow("web search" + mode) << TypeKey::WebSearch << "cats & dogs?" << "" << automatic
-                                               << QStringList{Engine + "cats%20%26%20dogs%3F"} << none << true;
+                                               << QStringList{Engine + "cats%20%26%20dogs%3F"} << none << int(DoOutcome::Asked);
             QTest::newRow("web address" + mode) << TypeKey::WebAddress << "www.example.org/a?b=1" << "" << automatic
-                                                << QStringList{"www.example.org/a?b=1"} << none << true;
+                                                << QStringList{"www.example.org/a?b=1"} << none << int(DoOutcome::Asked);
             QTest::newRow("e-mail" + mode) << TypeKey::Email << "ann@example.org" << "" << automatic
-                                           << QStringList{"mailto:ann@example.org"} << none << true;
+                                           << QStringList{"mailto:ann@example.org"} << none << int(DoOutcome::Asked);
             QTest::newRow("date mark" + mode) << TypeKey::DateMark << "Mo 15.03.04" << "" << automatic
-                                              << none << none << false;
+                                              << none << none << int(DoOutcome::Nothing);
             QTest::newRow("no type" + mode) << QString() << "www.example.org" << "" << automatic
-                                            << none << none << false;
+                                            << none << none << int(DoOutcome::Nothing);
+            QTest::newRow("web address with its scheme" + mode)
+                << TypeKey::WebAddress << "https://example.org/x" << "" << automatic
+                << QStringList{"https://example.org/x"} << none << int(DoOutcome::Asked);
+            QTest::newRow("mailto address" + mode) << TypeKey::WebAddress << "MAILTO:ann@example.org" << "" << automatic
+                                                   << QStringList{"MAILTO:ann@example.org"} << none << int(DoOutcome::Asked);
+            QTest::newRow("empty text" + mode) << TypeKey::WebSearch << "   " << "" << automatic
+                                               << none << none << int(DoOutcome::Nothing);
+        }
+        // Unattended, only web pages and e-mail open: a file, a desktop entry, a program or
+        // a document waits for the user's own Do.
+        for (const bool automatic : {false, true}) {
+            const QByteArray mode = automatic ? " automatic" : " command";
+            const int held = int(automatic ? DoOutcome::Held : DoOutcome::Asked);
+            const auto opened = [automatic](const QString &target) { return automatic ? QStringList() : QStringList{target}; };
+            QTest::newRow("file address" + mode) << TypeKey::WebAddress << "file:///tmp/evil.desktop" << "" << automatic
+                                                 << opened("file:///tmp/evil.desktop") << none << held;
+            QTest::newRow("address without a scheme" + mode) << TypeKey::WebAddress << "example.org" << "" << automatic
+                                                             << opened("example.org") << none << held;
+            QTest::newRow("other scheme" + mode) << TypeKey::WebAddress << "smb://host/share" << "" << automatic
+                                                 << opened("smb://host/share") << none << held;
             QTest::newRow("document" + mode) << TypeKey::RunProgram << "%DIR%/notes.txt" << "-x" << automatic
-                                             << QStringList{"%DIR%/notes.txt"} << none << true;
+                                             << opened("%DIR%/notes.txt") << none << held;
             QTest::newRow("program by its bare name" + mode) << TypeKey::RunProgram << "sh" << "-c true" << automatic
                 << none
-                << (automatic ? QStringList{shell.absoluteFilePath(), shell.absolutePath()}
-                              : QStringList{shell.absoluteFilePath(), "-c", "true", shell.absolutePath()})
-                << true;
+                << (automatic ? QStringList() : QStringList{shell.absoluteFilePath(), "-c", "true", shell.absolutePath()})
+                << held;
             QTest::newRow("no such program" + mode) << TypeKey::RunProgram << "%DIR%/missing" << "" << automatic
-                                                    << QStringList{"%DIR%/missing"} << none << true;
-            QTest::newRow("empty text" + mode) << TypeKey::WebSearch << "   " << "" << automatic
-                                               << none << none << false;
+                                                    << opened("%DIR%/missing") << none << held;
         }
         QTest::newRow("outgoing e-mail command") << TypeKey::OutgoingEmail << "bob@example.org" << "" << false
-                                                 << QStringList{"mailto:bob@example.org"} << QStringList() << true;
+                                                 << QStringList{"mailto:bob@example.org"} << QStringList() << int(DoOutcome::Asked);
         QTest::newRow("outgoing e-mail automatic") << TypeKey::OutgoingEmail << "bob@example.org" << "" << true
-                                                   << QStringList() << QStringList() << false;
+                                                   << QStringList() << QStringList() << int(DoOutcome::Nothing);
         QTest::newRow("mail address with blanks, & and ?")
             << TypeKey::Email << "a b&c?d=e@example.org" << "" << false
-            << QStringList{"mailto:a%20b%26c%3Fd%3De@example.org"} << QStringList() << true;
+            << QStringList{"mailto:a%20b%26c%3Fd%3De@example.org"} << QStringList() << int(DoOutcome::Asked);
         QTest::newRow("program command")
             << TypeKey::RunProgram << "%DIR%/tool" << "-v \"two words\" 'x;y' | rm" << false << QStringList()
-            << QStringList{"%DIR%/tool", "-v", "two words", "'x;y'", "|", "rm", "%DIR%"} << true;
-        QTest::newRow("program automatic")
-            << TypeKey::RunProgram << "%DIR%/tool" << "-v" << true << QStringList()
-            << QStringList{"%DIR%/tool", "%DIR%"} << true;
+            << QStringList{"%DIR%/tool", "-v", "two words", "'x;y'", "|", "rm", "%DIR%"} << int(DoOutcome::Asked);
+        QTest::newRow("search engine that is not a web address")
+            << TypeKey::WebSearch << "x" << "" << true << QStringList() << QStringList() << int(DoOutcome::Held);
         QTest::newRow("key without its blanks") << "16" << "x" << "" << false
-                                                << QStringList{Engine + "x"} << QStringList() << true;
+                                                << QStringList{Engine + "x"} << QStringList() << int(DoOutcome::Asked);
         QTest::newRow("text with blanks around") << TypeKey::WebAddress << "  www.example.org  " << "" << false
-                                                 << QStringList{"www.example.org"} << QStringList() << true;
+                                                 << QStringList{"www.example.org"} << QStringList() << int(DoOutcome::Asked);
     }
     void actions()
     {
@@ -117,7 +133,7 @@ private slots:
         QFETCH(bool, automatic);
         QFETCH(QStringList, opened);
         QFETCH(QStringList, started);
-        QFETCH(bool, asked);
+        QFETCH(int, outcome);
         for (QString &target : opened)
             target = inDir(target);
         for (QString &part : started)
@@ -127,9 +143,11 @@ private slots:
         for (const bool accepts : {true, false}) {
             RecordingShell shell;
             shell.accepts = accepts;
-            const bool result = doTask(shell, taskOf(typeKey, inDir(text), comment), Engine,
-                                       automatic ? DoMode::Automatic : DoMode::Command);
-            QCOMPARE(result, asked);
+            const bool badEngine = QByteArray(QTest::currentDataTag()).startsWith("search engine");
+            const DoOutcome result = doTask(shell, taskOf(typeKey, inDir(text), comment),
+                                            badEngine ? QStringLiteral("file:///tmp/s?q=") : Engine,
+                                            automatic ? DoMode::Automatic : DoMode::Command);
+            QCOMPARE(int(result), outcome);
             QCOMPARE(shell.opened, opened);
             QStringList starts;
             for (const RecordingShell::Start &start : shell.started)

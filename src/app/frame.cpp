@@ -64,8 +64,9 @@ Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompte
         [this](const Announcement &announcement) { announce(announcement); },
         [this](const QString &file) { playSound(file); },
         [this](const TaskRecord &task) {
-            if (m_shell)
-                doTask(*m_shell, task, m_settings.sEngine, DoMode::Automatic);
+            if (m_shell && doTask(*m_shell, task, m_settings.sEngine, DoMode::Automatic) == DoOutcome::Held)
+                m_pad.addLine(tr("[%1] Not done without you: %2 (select it and press Ctrl+G)")
+                                  .arg(m_clock.now().toString(QStringLiteral("hh:mm")), task.task.trimmed()));
         },
         // The list shows the new flags; a row in edit keeps what the user typed.
         [this](qint64 rowid, const QString &remindFlag, const QString &doFlag) {

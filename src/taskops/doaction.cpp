@@ -6,6 +6,7 @@
 #include "store/taskstore.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -17,38 +18,51 @@ QString encoded(const QString &text, const QByteArray &keep = {})
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
-// A program is started only when the text names an executable file; anything else is a
-// document for the desktop's opener.
-bool runProgram(Shell &shell, const QString &target, const QString &comment, DoMode mode)
+// What may be opened with no one watching: a web page or a new e-mail. The desktop's shell
+// takes "www.host" as a web address; any other text without a scheme is a local file.
+bool openedUnattended(const QString &target)
 {
-    openOrStart(shell, target, mode == DoMode::Command ? QProcess::splitCommand(comment) : QStringList());
-    return true;
+    if (target.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return true;
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const QString name = scheme.match(target).captured(1).toLower();
+    return name == QLatin1String("http") || name == QLatin1String("https") || name == QLatin1String("mailto");
+}
+
+DoOutcome openTarget(Shell &shell, const QString &target, DoMode mode)
+{
+    if (mode == DoMode::Automatic && !openedUnattended(target))
+        return DoOutcome::Held;
+    shell.open(target);
+    return DoOutcome::Asked;
 }
 
 } // namespace
 
-bool doTask(Shell &shell, const TaskRecord &task, const QString &searchPrefix, DoMode mode)
+DoOutcome doTask(Shell &shell, const TaskRecord &task, const QString &searchPrefix, DoMode mode)
 {
     const QString target = task.task.trimmed();
     if (target.isEmpty())
-        return false;
+        return DoOutcome::Nothing;
     const QString type = task.typeKey.trimmed();
-    if (type == TypeKey::WebSearch.trimmed()) {
-        shell.open(searchPrefix + encoded(target));
-        return true;
-    }
-    if (type == TypeKey::WebAddress.trimmed()) {
-        shell.open(target);
-        return true;
-    }
+    if (type == TypeKey::WebSearch.trimmed())
+        return openTarget(shell, searchPrefix + encoded(target), mode);
+    if (type == TypeKey::WebAddress.trimmed())
+        return openTarget(shell, target, mode);
     if (type == TypeKey::Email.trimmed()
         || (type == TypeKey::OutgoingEmail.trimmed() && mode == DoMode::Command)) {
         shell.open(mailtoTarget(target));
-        return true;
+        return DoOutcome::Asked;
     }
-    if (type == TypeKey::RunProgram.trimmed())
-        return runProgram(shell, target, task.comment, mode);
-    return false;
+    if (type == TypeKey::RunProgram.trimmed()) {
+        // A program is started only when the text names an executable file; anything else
+        // is a document for the desktop's opener. Neither happens unattended.
+        if (mode == DoMode::Automatic)
+            return DoOutcome::Held;
+        openOrStart(shell, target, QProcess::splitCommand(task.comment));
+        return DoOutcome::Asked;
+    }
+    return DoOutcome::Nothing;
 }
 
 void doSelectedTasks(TaskStore &store, const TaskContext &context, Shell &shell, const QString &searchPrefix)
