@@ -2,7 +2,9 @@
 
 #include "app/frame.h"
 #include "store/dmydate.h"
+#include "store/taskrecord.h"
 #include "ui/languageloader.h"
+#include "ui/limitedmemo.h"
 #include "ui/taskactions.h"
 
 #include <QAction>
@@ -54,6 +56,7 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
         l->setObjectName(QString::fromLatin1(objectName));
         return l;
     };
+    // The text fields take no more than their columns hold, so a save keeps all they show.
     const auto lineEdit = [this](const char *objectName, bool readOnly = false) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(objectName));
@@ -61,8 +64,13 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
         paint(e, kEditBackground);
         return e;
     };
-    const auto memo = [this](const char *objectName) {
-        auto *m = new QPlainTextEdit(this);
+    const auto textEdit = [&lineEdit](const char *objectName, TaskField field) {
+        QLineEdit *e = lineEdit(objectName);
+        e->setMaxLength(columnDef(field).width);
+        return e;
+    };
+    const auto memo = [this](const char *objectName, TaskField field) {
+        auto *m = new LimitedMemo(columnDef(field).width, this);
         m->setObjectName(QString::fromLatin1(objectName));
         m->setTabChangesFocus(true);
         paint(m, kEditBackground);
@@ -84,14 +92,14 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
         return b;
     };
 
-    m_task = memo("TaskMemo");
-    m_comment = memo("CommentMemo");
+    m_task = memo("TaskMemo", TaskField::Task);
+    m_comment = memo("CommentMemo", TaskField::Comment);
     m_date = lineEdit("DateEdit");
     m_time = lineEdit("TimeEdit", true);
     m_date2 = lineEdit("Date2Edit");
     m_time2 = lineEdit("Time2Edit", true);
-    m_project = lineEdit("ProjectEdit");
-    m_doer = lineEdit("DoerEdit");
+    m_project = textEdit("ProjectEdit", TaskField::Project);
+    m_doer = textEdit("DoerEdit", TaskField::DoerKey);
     m_procent = lineEdit("ProcentEdit");
     m_type = combo("TypeCombo");
     m_priority = combo("PrioCombo");
