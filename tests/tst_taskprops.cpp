@@ -1,9 +1,11 @@
-// The task properties window's editors, over a frame of their own: the text fields take no
-// more than their columns hold.
+// The task properties window's editors and the time popups, over a frame of their own: the
+// text fields take no more than their columns hold, and a popup closed without a choice saves
+// the row being edited.
 
 #include "framefixture.h"
 
 #include "store/taskrecord.h"
+#include "taskops/createedit.h"
 #include "ui/taskactions.h"
 
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QtTest>
@@ -150,6 +153,63 @@ private slots:
         QCOMPARE(memo->toPlainText(), expected.chopped(1));
         window->close();
         QCOMPARE(f.stored().comment, expected.chopped(1));
+    }
+
+    // Set Time's time menu and Set Final Time's duration menu, closed with Esc without a
+    // choice, save the new task or the edit in progress.
+    void popupClosedWithoutChoiceSaves_data()
+    {
+        QTest::addColumn<bool>("durationMenu");
+        QTest::addColumn<bool>("newTask");
+        QTest::newRow("time menu, new task") << false << true;
+        QTest::newRow("time menu, edit") << false << false;
+        QTest::newRow("duration menu, new task") << true << true;
+        QTest::newRow("duration menu, edit") << true << false;
+    }
+    void popupClosedWithoutChoiceSaves()
+    {
+        QFETCH(bool, durationMenu);
+        QFETCH(bool, newTask);
+        Fixture f;
+        if (newTask) {
+            QVERIFY(f.actions->runCommand(QStringLiteral("Insert Task"), insertTask));
+        } else {
+            f.addStoredTask(QStringLiteral("before"));
+            f.list().edit();
+        }
+        QVERIFY(f.list().isEditing());
+        f.list().setText(TaskField::Task, QStringLiteral("typed"));
+        QVERIFY(f.stored().task != QStringLiteral("typed"));
+
+        QMenu *menu = durationMenu ? f.actions->durationMenu : f.actions->timeMenu;
+        (durationMenu ? f.actions->setFinalTimeItem : f.actions->setTime)->trigger();
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QTRY_VERIFY(!f.list().isEditing());
+        QCOMPARE(f.stored().task, QStringLiteral("typed"));
+        QVERIFY(f.f.prompter.informs.isEmpty()); // no duration was chosen, none is shown
+    }
+
+    // A choice still does its work: the edit is saved and the entry's command runs once.
+    void popupChoiceStillApplies()
+    {
+        Fixture f;
+        f.addStoredTask(QStringLiteral("before"));
+        f.list().edit();
+        f.list().setText(TaskField::Task, QStringLiteral("typed"));
+        QMenu *seven = f.actions->timeMenu->actions().first()->menu();
+        QAction *five = seven->actions().at(1);
+        QCOMPARE(five->text(), QStringLiteral("07:05"));
+        f.actions->setTime->trigger();
+        QTRY_VERIFY(f.actions->timeMenu->isVisible());
+        // A chosen entry closes the menu first and then runs.
+        f.actions->timeMenu->hide();
+        five->trigger();
+        QTest::qWait(20);
+        QVERIFY(!f.list().isEditing());
+        QCOMPARE(f.stored().task, QStringLiteral("typed"));
+        QCOMPARE(f.stored().time, QStringLiteral("07:05"));
     }
 };
 

@@ -295,6 +295,16 @@ void TaskActions::buildTimeMenus()
         });
     }
     connect(setFinalTimeItem, &QAction::triggered, this, [this] { durationMenu->popup(popupPoint()); });
+
+    // Either popup closed saves the row being edited, also when nothing was chosen. A chosen
+    // entry runs as soon as its menu has hidden and saves the edit itself as its command's
+    // first step; the save after it then finds nothing left to save.
+    for (QMenu *popup : {timeMenu, durationMenu}) {
+        connect(popup, &QMenu::aboutToHide, this, [this] {
+            if (m_frame.store().tasksQ().isEditing())
+                run([this] { return m_frame.taskCommands().runPostingEdit(tr("Save Task"), context(), saveTask); });
+        }, Qt::QueuedConnection);
+    }
 }
 
 TaskContext TaskActions::context() const
