@@ -1,3 +1,5 @@
+#include "filesizelimit.h"
+
 #include "app/instancelock.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 // The single-instance lock: a folder the program cannot write in is not a second instance.
@@ -86,6 +89,9 @@ private slots:
             << "underfile" << int(InstanceLock::Outcome::CannotWrite) << "Not a directory";
         QTest::newRow("folder missing")
             << "missing" << int(InstanceLock::Outcome::CannotWrite) << "No such file";
+        // A disk with no room: files can be made, nothing can be written into them.
+        QTest::newRow("no room to write")
+            << "full" << int(InstanceLock::Outcome::CannotWrite) << "File too large";
     }
 
     void outcomeInProcess()
@@ -112,7 +118,13 @@ private slots:
         }
 
         InstanceLock lock(folder);
+        std::optional<FileSizeLimit> full;
+        if (layout == QLatin1String("full")) {
+            full.emplace(0);
+            QVERIFY(full->ok());
+        }
         const auto got = lock.tryLock(100);
+        full.reset();
         QCOMPARE(int(got), outcome);
         QCOMPARE(int(lock.outcome()), outcome);
         switch (got) {

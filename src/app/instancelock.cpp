@@ -60,8 +60,11 @@ QString InstanceLock::cannotWriteReason() const
     const QFileInfo lockInfo(m_programFolder + kLockName);
     if (lockInfo.isDir())
         return QStringLiteral("%1 is a folder").arg(kLockName);
+    // Written into as the lock is: a full disk lets the file be made and refuses its bytes.
     QTemporaryFile probe(m_programFolder + QStringLiteral("vexilor.XXXXXX.probe"));
     if (!probe.open())
+        return probe.errorString();
+    if (probe.write(QByteArrayLiteral("0\n")) < 0 || !probe.flush())
         return probe.errorString();
     return QStringLiteral("%1 cannot be created or replaced").arg(kLockName);
 }
