@@ -6,6 +6,7 @@
 #include "app/frameview.h"
 #include "app/inifile.h"
 #include "common/vexerror.h"
+#include "notebooks/notebookset.h"
 #include "store/refkey.h"
 #include "store/storeerror.h"
 
@@ -188,6 +189,26 @@ private slots:
         QCOMPARE(f.iniValue("General", "OrderBy"), QStringLiteral("3"));
         QCOMPARE(f.iniValue("General", "fEasyMode"), QStringLiteral("0"));
         QCOMPARE(f.iniValue("Filter", "fHideDone"), QStringLiteral("0"));
+    }
+
+    // A notebook file that could not be read is kept as damaged when the notebook is saved
+    // at shut-down; the pad's file has the line that says so.
+    void shutDownNotesReachThePadsFile()
+    {
+        FrameFixture f;
+        const QString path = NotebookSet::filePath(f.folder, TreeId::Phrases);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a notebook file at all");
+        }
+        auto frame = f.start();
+        frame->close();
+        QVERIFY(QFile::exists(path + QStringLiteral(".damaged")));
+        QFile pad(f.folder + QStringLiteral("msgpad.txt"));
+        QVERIFY(pad.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(pad.readAll());
+        QVERIFY2(text.contains(QStringLiteral("is kept as")), qPrintable(text));
     }
 
     void damagedStoreKeepsTheRestOfStartUp()

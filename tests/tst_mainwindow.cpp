@@ -941,6 +941,7 @@ private slots:
             window.create();
             auto *memo = window.findChild<QTextEdit *>(QStringLiteral("Memo1"));
             QCOMPARE(memo->toPlainText(), QStringLiteral("Meeting notes: Пётр"));
+            QTest::keyClicks(memo, QStringLiteral(" more"));
             QVERIFY(QDir(folder + QStringLiteral("Logs")).removeRecursively());
             writeFile(folder + QStringLiteral("Logs"), "a file where the folder was");
             QString told;
@@ -953,6 +954,112 @@ private slots:
             QVERIFY(box.seen);
             QVERIFY2(told.contains(QStringLiteral("110326.log")), qPrintable(told));
             QVERIFY(window.frame().isClosed());
+        }
+    }
+
+    // The clock put back a day: the board of 01.03 runs over midnight into 02.03, whose log
+    // an earlier run wrote. A board left as it was writes nothing; a changed one is saved
+    // under the new day's name, and the earlier log is kept first and named in the pad.
+    void dayLogWrittenByAnotherRunIsKept_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("board left as it was") << QString();
+        QTest::newRow("board changed") << QStringLiteral("late notes");
+    }
+    void dayLogWrittenByAnotherRunIsKept()
+    {
+        QFETCH(QString, typed);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString log = folder + QStringLiteral("Logs/020326.log");
+        FakeClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        {
+            Platform platform = makeDummyPlatform();
+            MainWindow window(folder, clock, platform);
+            window.create();
+            QTest::keyClicks(window.findChild<QTextEdit *>(QStringLiteral("Memo1")), QStringLiteral("morning notes"));
+            window.frame().close();
+        }
+        const QByteArray morning = readFile(log);
+        QVERIFY(morning.contains("morning notes"));
+
+        clock.set(QDate(2026, 3, 1), QTime(23, 59, 50));
+        Platform platform = makeDummyPlatform();
+        MainWindow window(folder, clock, platform);
+        window.create();
+        auto *memo = window.findChild<QTextEdit *>(QStringLiteral("Memo1"));
+        QCOMPARE(memo->toPlainText(), QString());
+        QTest::keyClicks(memo, typed);
+        clock.set(QDate(2026, 3, 2), QTime(0, 0, 10));
+        window.frame().close();
+
+        const QString kept = log + QStringLiteral(".orig");
+        const QStringList told = window.frame().pad().lines().filter(QStringLiteral("020326.log"));
+        if (typed.isEmpty()) {
+            QCOMPARE(readFile(log), morning);
+            QVERIFY(!QFile::exists(kept));
+            QVERIFY2(told.isEmpty(), qPrintable(told.join(u'\n')));
+        } else {
+            QCOMPARE(readFile(kept), morning);
+            QVERIFY(readFile(log).contains("late notes"));
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told[0].contains(QDir::toNativeSeparators(kept)), qPrintable(told[0]));
+        }
+        QVERIFY(!QFile::exists(folder + QStringLiteral("Logs/010326.log")));
+    }
+
+    // A log the textboard could not read completely (a word processor's picture, table and
+    // link; a file cut short) is said in the pad and left as it is while the board is not
+    // changed; a changed board keeps the original as <name>.orig before replacing it.
+    void dayLogNotReadCompletelyIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QString>("typed");
+        const QByteArray wordPad =
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\r\n"
+            "{\\colortbl ;\\red5\\green99\\blue193;}\r\n{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+            "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 Plan\\par\r\n"
+            "{\\pict{\\*\\picprop}\\wmetafile8\\picw529\\pich529 0100090000035000}\\par\r\n"
+            "\\trowd\\trgaph108\\cellx1800\\cellx3600 \\pard\\intbl A1\\cell B1\\cell\\row \\pard\r\n"
+            "{\\field{\\*\\fldinst{HYPERLINK \"https://example.org/page\"}}{\\fldrslt{\\ul\\cf1\\ul site}}}\\par\r\n}\r\n";
+        const QByteArray cutShort = "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\pard\\f0\\fs20 Plan\\par {\\b half";
+        QTest::newRow("word processor's log, left as it was") << wordPad << QString();
+        QTest::newRow("word processor's log, changed") << wordPad << QStringLiteral("added ");
+        QTest::newRow("log cut short, left as it was") << cutShort << QString();
+        QTest::newRow("log cut short, changed") << cutShort << QStringLiteral("added ");
+    }
+    void dayLogNotReadCompletelyIsKept()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QString, typed);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("Logs")));
+        const QString log = folder + QStringLiteral("Logs/110326.log");
+        writeFile(log, original);
+        FakeClock clock;
+        Platform platform = makeDummyPlatform();
+        MainWindow window(folder, clock, platform);
+        window.create();
+        const QStringList atStart = window.frame().pad().lines().filter(QStringLiteral("110326.log"));
+        QCOMPARE(atStart.size(), 1);
+        QVERIFY2(atStart[0].contains(QStringLiteral("not read completely")), qPrintable(atStart[0]));
+        auto *memo = window.findChild<QTextEdit *>(QStringLiteral("Memo1"));
+        QVERIFY(memo->toPlainText().startsWith(QStringLiteral("Plan")));
+        QTest::keyClicks(memo, typed);
+        window.frame().close();
+
+        const QString kept = log + QStringLiteral(".orig");
+        const QStringList told = window.frame().pad().lines().filter(QStringLiteral("110326.log"));
+        if (typed.isEmpty()) {
+            QCOMPARE(readFile(log), original);
+            QVERIFY(!QFile::exists(kept));
+            QCOMPARE(told.size(), 1);
+        } else {
+            QCOMPARE(readFile(kept), original);
+            QVERIFY(readFile(log).contains("added Plan"));
+            QCOMPARE(told.size(), 2); // the newest first
+            QVERIFY2(told[0].contains(QDir::toNativeSeparators(kept)), qPrintable(told[0]));
         }
     }
 
@@ -1160,7 +1267,13 @@ private slots:
             IniFile ini(folder + QStringLiteral("vexilor.ini"));
             ini.writeString(GridLayoutState::Section, QStringLiteral("PROJECT"), QStringLiteral("100"));
             ini.writeString(GridLayoutState::Section, key, value);
+            // A second start of the day: the pad's file is read back, and the note still
+            // reaches the pad.
+            ini.writeString(QStringLiteral("General"), QStringLiteral("lastLaunchDate"), DmyDate::toText(clock.today()));
             QVERIFY_THROWS_NO_EXCEPTION(ini.save());
+            QFile pad(folder + QStringLiteral("msgpad.txt"));
+            QVERIFY(pad.open(QIODevice::WriteOnly));
+            pad.write("an earlier line\n");
         }
         {
             Platform platform = makeDummyPlatform();
@@ -1173,6 +1286,7 @@ private slots:
                 window.frame().pad().lines().filter(QStringLiteral("[TasksGrid] %1=").arg(key));
             QCOMPARE(notes.size(), 1);
             QVERIFY2(notes[0].startsWith(QLatin1String("vexilor.ini:")), qPrintable(notes[0]));
+            QVERIFY(window.frame().pad().lines().contains(QStringLiteral("an earlier line")));
         }
         const IniFile saved(folder + QStringLiteral("vexilor.ini"));
         const QString written = saved.readString(GridLayoutState::Section, key);

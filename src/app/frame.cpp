@@ -22,6 +22,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -174,18 +175,21 @@ void Frame::create()
     m_view.setBusyCursor(true);
     m_view.assignShortcuts();
 
+    std::optional<IniFile> ini;
     guarded([&] {
-        const IniFile ini(iniPath());
-        loadSettings(m_settings, ini, today);
+        ini.emplace(iniPath());
+        loadSettings(m_settings, *ini, today);
         m_hideFlags = HideFlags{};
         for (const auto &[flag, setting] : kStoredHideFlags)
             m_hideFlags.*flag = m_settings.*setting;
         m_store.setAutoRemind(m_settings.fAutoRemind);
         m_store.setReferenceLanguage(m_settings.iLanguage);
         m_view.applySettingsToMenus(m_settings);
-        m_view.restoreViewState(ini);
     });
     runStep(m_steps.preparePad);
+    // After the pad is prepared, so that what the layout has to replace reaches it.
+    if (ini)
+        guarded([&] { m_view.restoreViewState(*ini); });
     // What loading the settings had to replace is told once, first line on top.
     for (auto note = m_settings.loadNotes.crbegin(); note != m_settings.loadNotes.crend(); ++note)
         m_pad.addLine(*note);
@@ -275,16 +279,24 @@ void Frame::close(CloseMode mode)
     // The window's layout (its own section) and the settings' keys go into the file in one
     // write. A message pad that cannot be saved is told on its own: it neither hides the
     // settings file's failure nor ends the shut-down.
+    QStringList padSaved;
     guarded([&] {
         IniFile ini(iniPath());
         m_view.saveViewState(ini);
-        SaveSetup(m_settings, ini, recorded, [this] { runStep(m_steps.saveMessagePad); });
+        SaveSetup(m_settings, ini, recorded, [&] {
+            padSaved = m_pad.lines();
+            runStep(m_steps.saveMessagePad);
+        });
     });
     if (m_dayPrepared)
         guarded([&] { writeLastLaunchDate(m_settings, iniPath(), today); });
 
     saveNotebooks();
     guarded([&] { m_view.saveDayLog(); });
+    // What the saves after the settings had to say (a notebook file kept as damaged, say)
+    // reaches the pad's file too.
+    if (m_pad.lines() != padSaved)
+        runStep(m_steps.saveMessagePad);
     if (m_prompter.collecting())
         writeShutdownErrors(m_prompter.takeCollected());
 }
