@@ -69,6 +69,8 @@ private slots:
     void emailGoesToTheFirstSelectedContact();
     void f11OnTheTreeWritesToTheContact();
     void webPageOfTheFirstSelectedContact();
+    void pageThatNamesAProgramIsNotStarted_data();
+    void pageThatNamesAProgramIsNotStarted();
     void printWithoutPrinterWritesThePdf();
 };
 
@@ -316,6 +318,42 @@ void TestContactsPage::webPageOfTheFirstSelectedContact()
     p.page.OpenContactPage();
     QCOMPARE(p.shell.opened.size(), 1);
     QCOMPARE(p.f.prompter.informs, QStringList{"Can not open empty page"});
+}
+
+// A contact's page opens as a web address or a document; one that names a program (an
+// executable file, a desktop entry) is refused with a word, never started. %DIR% holds the
+// executable "tool", "notes.txt" and "app.desktop".
+void TestContactsPage::pageThatNamesAProgramIsNotStarted_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("web address") << "https://example.org/a" << true;
+    QTest::newRow("www") << "www.example.org" << true;
+    QTest::newRow("document") << "%DIR%/notes.txt" << true;
+    QTest::newRow("executable file") << "%DIR%/tool" << false;
+    QTest::newRow("executable as a file address") << "file://%DIR%/tool" << false;
+    QTest::newRow("desktop entry") << "%DIR%/app.desktop" << false;
+    QTest::newRow("desktop entry as a file address") << "file://%DIR%/app.desktop" << false;
+}
+
+void TestContactsPage::pageThatNamesAProgramIsNotStarted()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, opened);
+    QTemporaryDir dir;
+    for (const char *name : {"tool", "notes.txt", "app.desktop"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+    }
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("tool")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    page.replace(QStringLiteral("%DIR%"), dir.path());
+    PageFixture p;
+    p.tree().setSelected(p.add(QStringLiteral("Site"), {}, page), true);
+    p.page.OpenContactPage();
+    QVERIFY(p.shell.started.isEmpty());
+    QCOMPARE(p.shell.opened, opened ? QStringList{page} : QStringList());
+    QCOMPARE(p.f.prompter.informs, opened ? QStringList() : QStringList{msgPageIsAProgram(page)});
 }
 
 void TestContactsPage::printWithoutPrinterWritesThePdf()

@@ -46,6 +46,11 @@ QString msgEmptyPage()
     return QCoreApplication::translate("Contacts", "Can not open empty page");
 }
 
+QString msgPageIsAProgram(const QString &page)
+{
+    return QCoreApplication::translate("Contacts", "\"%1\" is a program, not a page: it is not started.").arg(page);
+}
+
 QString contactMailTarget(const QString &address)
 {
     // The blank after "subject=" stays, encoded.
@@ -73,7 +78,14 @@ void OpenContactPage(const NodeTree &tree, Shell &shell, Prompter &prompter)
         prompter.inform(msgEmptyPage());
         return;
     }
-    openOrStart(shell, contact->webPage);
+    // A contact's page is a web address, or a document for the desktop's opener; a program
+    // is never started from it.
+    const QString page = contact->webPage.trimmed();
+    if (!isWebAddress(page) && namesProgram(page)) {
+        prompter.inform(msgPageIsAProgram(page));
+        return;
+    }
+    shell.open(page);
 }
 
 QString contactsPrintHtml(const NodeTree &tree, const std::vector<int> &columns, const QStringList &captions)

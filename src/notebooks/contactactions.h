@@ -19,11 +19,13 @@ QString contactMailTarget(const QString &address);
 // Starts an e-mail to the first selected contact's address, or says that it has none.
 // A failed start is not reported.
 void MailToContact(const NodeTree &tree, Shell &shell, Prompter &prompter);
-// Opens the first selected contact's web page, or says that it has none.
+// Opens the first selected contact's web page (a web address, or a document through the
+// desktop's opener; a program is never started from it), or says why it does not.
 void OpenContactPage(const NodeTree &tree, Shell &shell, Prompter &prompter);
 
 QString msgEmptyEmail();
 QString msgEmptyPage();
+QString msgPageIsAProgram(const QString &page);
 
 // The printed list of contacts as the tree shows it: the header with the given columns
 // (logical column numbers, in the order they are shown, and their captions), then every

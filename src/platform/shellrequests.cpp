@@ -24,6 +24,24 @@ bool openOrStart(Shell &shell, const QString &target, const QStringList &argumen
                               workingDirectory.isEmpty() ? program.absolutePath() : workingDirectory);
 }
 
+bool isWebAddress(const QString &target)
+{
+    if (target.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return true;
+    const QString scheme = QUrl(target).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool namesProgram(const QString &target)
+{
+    const QUrl url(target);
+    const QString path = url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0 ? url.toLocalFile() : target;
+    const QFileInfo file(path);
+    if (file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+        return true;
+    return file.isFile() && file.isExecutable();
+}
+
 QString msgCannotOpen(const QString &target)
 {
     // A drive letter ("C:/notes.txt") is not a scheme: such a target is a path.

@@ -12,6 +12,12 @@ class Shell;
 // a command interpreter. Returns whether the desktop took the request.
 bool openOrStart(Shell &shell, const QString &target, const QStringList &arguments = {},
                  const QString &workingDirectory = {});
+// A web address: an "http:" or "https:" address, or "www." and a host, which the desktop's
+// shell takes as one.
+bool isWebAddress(const QString &target);
+// Whether opening target could run a program: it names an executable file (as a path or a
+// "file:" address) or a desktop entry (".desktop"), which desktop openers may start.
+bool namesProgram(const QString &target);
 // What the user is told when the desktop did not take a request: the target named as given
 // (a path in the system's own separators).
 QString msgCannotOpen(const QString &target);

@@ -6,7 +6,6 @@
 #include "store/taskstore.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -18,15 +17,11 @@ QString encoded(const QString &text, const QByteArray &keep = {})
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
-// What may be opened with no one watching: a web page or a new e-mail. The desktop's shell
-// takes "www.host" as a web address; any other text without a scheme is a local file.
+// What may be opened with no one watching: a web page or a new e-mail. Any other text is a
+// local file, or an address of another kind, for the user's own Do.
 bool openedUnattended(const QString &target)
 {
-    if (target.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        return true;
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
-    const QString name = scheme.match(target).captured(1).toLower();
-    return name == QLatin1String("http") || name == QLatin1String("https") || name == QLatin1String("mailto");
+    return isWebAddress(target) || target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
 }
 
 DoOutcome openTarget(Shell &shell, const QString &target, DoMode mode)
