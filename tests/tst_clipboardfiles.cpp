@@ -10,7 +10,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace {
 
@@ -174,7 +178,7 @@ private slots:
         QTest::newRow("Num missing") << QByteArray("[Head]\r\n[Task1]\r\nTask=a\r\n[Task2]\r\nTask=b\r\n")
                                      << QStringList{"a||||"};
         QTest::newRow("Num not a number") << QByteArray("[Head]\r\nNum=many\r\n[Task1]\r\nTask=a\r\n") << QStringList{"a||||"};
-        QTest::newRow("no Head") << QByteArray("just text") << QStringList{"||||"};
+        QTest::newRow("no Head, Task1 only") << QByteArray("[Task1]\r\nTask=a\r\n") << QStringList{"a||||"};
         QTest::newRow("huge Num") << QByteArray("[Head]\r\nNum=2000000000\r\n[Task2]\r\nTask=b\r\n") << QStringList{"b||||"};
         QTest::newRow("Cyrillic code page") << QByteArray("[Head]\r\nNum=1\r\n[Task1]\r\nTask=\xcf\xf0\xe8\xe2\xe5\xf2\r\n")
                                             << QStringList{"Привет||||"};
@@ -187,10 +191,118 @@ private slots:
         const QString path = dir.path() + QStringLiteral("/t.ini");
         writeFile(path, file);
         QStringList read;
-        for (const TaskFileEntry &e : readTaskFile(path))
+        const TaskFileContents contents = readTaskFile(path);
+        QCOMPARE(contents.refusal, QString());
+        for (const TaskFileEntry &e : contents.entries)
             read << QStringList{e.task, e.time, e.stateKey, e.typeKey, e.priorKey}.join(QLatin1Char('|'));
         QCOMPARE(read, tasks);
-        QCOMPARE(readTaskFile(dir.path() + QStringLiteral("/missing.ini")).size(), size_t(1));
+    }
+
+    // A file that is not a task file loads nothing and says why.
+    void notATaskFileIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x00\x00[Head]\nNum=1\n", 21) << "is not a task file";
+        QTest::newRow("plain text") << QByteArray("just text\nand more") << "is not a task file";
+        QTest::newRow("empty") << QByteArray() << "is not a task file";
+        QTest::newRow("other sections only") << QByteArray("[General]\nx=1\n") << "is not a task file";
+        QTest::newRow("missing") << QByteArray("<missing>") << "cannot be read";
+    }
+    void notATaskFileIsRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/t.ini");
+        if (file != "<missing>")
+            writeFile(path, file);
+        const TaskFileContents contents = readTaskFile(path);
+        QVERIFY(contents.entries.empty());
+        QVERIFY2(contents.refusal.contains(reason), qPrintable(contents.refusal));
+        QVERIFY(contents.refusal.contains(QDir::toNativeSeparators(path)));
+    }
+
+    // A line of many megabytes is cut, not the end of reading: the tasks after it load, and
+    // the cut is counted.
+    void longLineDoesNotHideTheTasksAfterIt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/long.ini");
+        writeFile(path, "[Head]\r\nNum=3\r\n[Task1]\r\nTask=" + QByteArray(10 * 1024 * 1024, 'x')
+                            + "\r\nTime=09:00\r\n[Task2]\r\nTask=" + QByteArray(300, 'y') + "\r\n[Task3]\r\nTask=c\r\n");
+        const TaskFileContents contents = readTaskFile(path);
+        QCOMPARE(contents.entries.size(), size_t(3));
+        QCOMPARE(contents.entries[0].task, QString(180, QLatin1Char('x')));
+        QCOMPARE(contents.entries[0].time, QStringLiteral("09:00"));
+        QCOMPARE(contents.entries[1].task, QString(180, QLatin1Char('y')));
+        QCOMPARE(contents.entries[2].task, QStringLiteral("c"));
+        QCOMPARE(contents.cutTexts, 2);
+        QVERIFY(taskLoadMessage(path, contents, {}).contains(QStringLiteral("2 texts longer than their field were cut")));
+    }
+
+    // Keys their tables do not have and times that are not times of day are stored empty,
+    // and counted in the one message; valid ones are stored as they are.
+    void invalidKeysAndTimesAreStoredEmpty()
+    {
+        Fixture x;
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/odd.ini");
+        writeFile(path, "[Head]\nNum=2\n[Task1]\nTask=odd\nTime=25:99\nStatekey=-5\nTypekey=abc\nPrior_key=99\n"
+                        "[Task2]\nTask=fine\nTime=07:05\nStatekey=3\nTypekey=2\nPrior_key=1\n");
+        const TaskFileContents contents = readTaskFile(path);
+        TaskLoadReport report;
+        x.run([&](TaskStore &s, const TaskContext &c) { return loadTasks(s, c, contents.entries, &report); },
+              x.context({}, 0));
+        QCOMPARE(report.loaded, 2);
+        QCOMPARE(report.invalidValues, 4);
+        const TaskRecord odd = x.rows(QStringLiteral("TASK = 'odd'")).at(0).record;
+        QCOMPARE(odd.time, QString());
+        QCOMPARE(odd.stateKey, QString());
+        QCOMPARE(odd.typeKey, QString());
+        QCOMPARE(odd.priorKey, QString());
+        const TaskRecord fine = x.rows(QStringLiteral("TASK = 'fine'")).at(0).record;
+        QCOMPARE(fine.time, QStringLiteral("07:05"));
+        QCOMPARE(fine.stateKey, StateKey::Undone);
+        QCOMPARE(fine.typeKey, QStringLiteral("         2"));
+        QCOMPARE(fine.priorKey, PriorKey::Highest);
+        QVERIFY(taskLoadMessage(path, contents, report).contains(QStringLiteral("4 keys or times that are not valid were stored empty")));
+    }
+
+    // A large file loads with a progress window that can stop it: what was loaded by then
+    // stays, and the message says how far it got.
+    void largeLoadShowsProgressAndStops()
+    {
+        MainWindowFixture x;
+        auto *files = x.window.findChild<ClipboardActions *>();
+        QVERIFY(files);
+        const int total = ClipboardActions::ProgressShownFrom * 3;
+        QByteArray bytes = "[Head]\nNum=" + QByteArray::number(total) + "\n";
+        for (int i = 1; i <= total; ++i)
+            bytes += "[Task" + QByteArray::number(i) + "]\nTask=bulk " + QByteArray::number(i) + "\n";
+        writeFile(x.folder() + QStringLiteral("Tasks/bulk.ini"), bytes);
+        files->chooseTaskFile = [](bool, const QString &) { return QStringLiteral("bulk.ini"); };
+
+        QString told;
+        std::optional<WhenModal> box;
+        WhenModal progress([&](QWidget &modal) {
+            auto *window = qobject_cast<QProgressDialog *>(&modal);
+            QVERIFY(window);
+            QCOMPARE(window->maximum(), total);
+            box.emplace([&](QWidget &shown) {
+                if (auto *message = qobject_cast<QMessageBox *>(&shown))
+                    told = message->text();
+                shown.close();
+            });
+            window->cancel();
+        });
+        files->loadTask->trigger();
+        QVERIFY(progress.seen);
+        QVERIFY(box && box->seen);
+        const auto loaded = x.window.frame().store().selectRows(QStringLiteral("select * from tasks where TASK like 'bulk %'"));
+        QVERIFY(loaded.size() > 0 && loaded.size() < size_t(total));
+        QVERIFY2(told.contains(QStringLiteral("The load was stopped: %1 of %2 tasks were loaded.").arg(loaded.size()).arg(total)),
+                 qPrintable(told));
     }
 
     // Store takes the selected rows, or the current one; Load puts the tasks on the range.
@@ -206,7 +318,7 @@ private slots:
         QVERIFY(bytes.contains("Num=4\r\n") && bytes.contains("[Task4]\r\nTask=task 3\r\n") && bytes.contains("Statekey=3\r\n"));
         QTemporaryDir dir;
         writeFile(dir.path() + QStringLiteral("/four.ini"), bytes);
-        const auto entries = readTaskFile(dir.path() + QStringLiteral("/four.ini"));
+        const auto entries = readTaskFile(dir.path() + QStringLiteral("/four.ini")).entries;
         x.run([&entries](TaskStore &s, const TaskContext &c) { return loadTasks(s, c, entries); }, x.context({}, 0));
         const auto loaded = x.rows(QStringLiteral("DATE = '2026-03-11' and TASK like 'task %' and rowid > %1").arg(four[3]));
         QCOMPARE(loaded.size(), size_t(4));

@@ -519,7 +519,9 @@ void Frame::reportLastShutdownErrors()
 
 void Frame::tick()
 {
-    if (m_ticking || m_closed)
+    // A command that shows its progress lets the timer in: its rows are its own until it
+    // ends, and the next tick checks the minutes this one leaves.
+    if (m_ticking || m_closed || m_taskCommands.isRunning())
         return;
     m_ticking = true;
     // Over a box or a modal window the tick opens no box of its own: what it has to say

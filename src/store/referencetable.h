@@ -29,6 +29,7 @@ public:
     // Name and mark of a key; a key with no row gives the empty text.
     QString name(const QString &key) const;
     QString mark(const QString &key) const;
+    bool contains(const QString &key) const { return m_byKey.contains(key); }
 
 private:
     QString m_table;

@@ -4,9 +4,12 @@
 #include "store/refkey.h"
 #include "store/taskstore.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QTime>
 
 #include <algorithm>
 
@@ -120,41 +123,69 @@ QString taskFilePath(const QString &tasksFolder, const QString &chosen, bool loa
     return tasksFolder + name;
 }
 
-std::vector<TaskFileEntry> readTaskFile(const QString &path)
+TaskFileContents readTaskFile(const QString &path)
 {
-    // Sections and keys by lower-case name; the first value of a key counts.
-    QHash<QString, QHash<QString, QString>> sections;
+    TaskFileContents contents;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QString text = decodeUtf8OrCp1251(file.read(4 * 1024 * 1024));
-        QHash<QString, QString> *section = nullptr;
-        for (const QString &raw : text.split(QLatin1Char('\n'))) {
-            const QString line = raw.trimmed();
-            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-                section = &sections[line.mid(1, line.size() - 2).trimmed().toLower()];
-                continue;
-            }
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (!section || equals <= 0)
-                continue;
-            const QString key = line.left(equals).trimmed().toLower();
-            if (!section->contains(key))
-                section->insert(key, line.mid(equals + 1).trimmed());
-        }
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.refusal = QCoreApplication::translate("TaskFiles", "The task file \"%1\" cannot be read: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString());
+        return contents;
     }
+    const auto notATaskFile = [&] {
+        contents.refusal = QCoreApplication::translate("TaskFiles", "\"%1\" is not a task file: nothing was loaded.")
+                               .arg(QDir::toNativeSeparators(path));
+        return contents;
+    };
+    if (file.peek(64 * 1024).contains('\0'))
+        return notATaskFile();
+
+    // Sections and keys by lower-case name; the first value of a key counts. A line is read
+    // up to its first 64 KiB: a value that long is cut in any case.
+    constexpr qint64 maxLine = 64 * 1024;
+    QHash<QString, QHash<QString, QString>> sections;
+    QHash<QString, QString> *section = nullptr;
+    while (!file.atEnd()) {
+        QByteArray bytes = file.readLine(maxLine + 1);
+        if (bytes.size() > maxLine && !bytes.endsWith('\n')) {
+            // The rest of the line is passed over (its value is longer than any field).
+            while (!file.atEnd() && !file.readLine(maxLine + 1).endsWith('\n')) {
+            }
+        }
+        const QString line = decodeUtf8OrCp1251(bytes).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = &sections[line.mid(1, line.size() - 2).trimmed().toLower()];
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!section || equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed().toLower();
+        if (!section->contains(key))
+            section->insert(key, line.mid(equals + 1).trimmed());
+    }
+    const bool hasHead = sections.contains(QStringLiteral("head"));
+    if (!hasHead && !sections.contains(QStringLiteral("task1")))
+        return notATaskFile();
+
     bool ok = false;
     const int num = sections.value(QStringLiteral("head")).value(QStringLiteral("num")).toInt(&ok);
     const int count = ok ? num : 1;
-    const auto entry = [](const QHash<QString, QString> &values) {
-        return TaskFileEntry{values.value(QStringLiteral("task")), values.value(QStringLiteral("time")),
+    const int taskWidth = columnDef(TaskField::Task).width;
+    const auto entry = [&](const QHash<QString, QString> &values) {
+        QString task = values.value(QStringLiteral("task"));
+        if (task.size() > taskWidth) {
+            task.truncate(taskWidth);
+            ++contents.cutTexts;
+        }
+        return TaskFileEntry{task, values.value(QStringLiteral("time")),
                              keyFromFile(values.value(QStringLiteral("statekey"))),
                              keyFromFile(values.value(QStringLiteral("typekey"))),
                              keyFromFile(values.value(QStringLiteral("prior_key")))};
     };
-    std::vector<TaskFileEntry> entries;
     if (count < 2) {
-        entries.push_back(entry(sections.value(QStringLiteral("task1"))));
-        return entries;
+        contents.entries.push_back(entry(sections.value(QStringLiteral("task1"))));
+        return contents;
     }
     // The sections "Task1" .. "Task<Num>" that the file has, in their order.
     std::vector<int> present;
@@ -167,9 +198,14 @@ std::vector<TaskFileEntry> readTaskFile(const QString &path)
             present.push_back(i);
     }
     std::sort(present.begin(), present.end());
+    if (present.size() > size_t(MaxTasksPerFile)) {
+        contents.notRead = int(present.size()) - MaxTasksPerFile;
+        present.resize(size_t(MaxTasksPerFile));
+    }
+    contents.entries.reserve(present.size());
     for (const int i : present)
-        entries.push_back(entry(sections.value(QStringLiteral("task%1").arg(i))));
-    return entries;
+        contents.entries.push_back(entry(sections.value(QStringLiteral("task%1").arg(i))));
+    return contents;
 }
 
 std::vector<TaskRecord> tasksToStore(TaskStore &store, const TaskContext &context)
@@ -184,17 +220,57 @@ std::vector<TaskRecord> tasksToStore(TaskStore &store, const TaskContext &contex
     return tasks;
 }
 
-SelectionAfter loadTasks(TaskStore &store, const TaskContext &, const std::vector<TaskFileEntry> &entries)
+SelectionAfter loadTasks(TaskStore &store, const TaskContext &, const std::vector<TaskFileEntry> &entries,
+                         TaskLoadReport *report, const std::function<bool(int loaded)> &progress)
 {
+    TaskLoadReport done;
+    // A key its table does not have, or that is not a number at all, is stored empty, as a
+    // missing one is.
+    const auto checkedKey = [&done](const QString &key, const ReferenceTable &table) {
+        if (key.isEmpty() || !table.isOpen() || table.contains(key))
+            return key;
+        ++done.invalidValues;
+        return QString();
+    };
+    const auto checkedTime = [&done](const QString &time) {
+        if (time.isEmpty() || (time.size() == 5 && QTime::fromString(time, QStringLiteral("hh:mm")).isValid()))
+            return time;
+        ++done.invalidValues;
+        return QString();
+    };
     TaskList &list = store.tasksQ();
     for (const TaskFileEntry &entry : entries) {
+        if (progress && done.loaded % 250 == 0 && done.loaded > 0 && !progress(done.loaded)) {
+            done.cancelled = true;
+            break;
+        }
         list.insert();
         list.setText(TaskField::Task, entry.task);
-        list.setText(TaskField::Time, entry.time);
-        list.setText(TaskField::StateKey, entry.stateKey);
-        list.setText(TaskField::PriorKey, entry.priorKey);
-        list.setText(TaskField::TypeKey, entry.typeKey);
+        list.setText(TaskField::Time, checkedTime(entry.time));
+        list.setText(TaskField::StateKey, checkedKey(entry.stateKey, store.stateKeyQ()));
+        list.setText(TaskField::PriorKey, checkedKey(entry.priorKey, store.priorityKeyQ()));
+        list.setText(TaskField::TypeKey, checkedKey(entry.typeKey, store.typeKeyQ()));
         list.post();
+        ++done.loaded;
     }
+    if (report)
+        *report = done;
     return {{}, list.bookmark()};
+}
+
+QString taskLoadMessage(const QString &path, const TaskFileContents &file, const TaskLoadReport &report)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("TaskFiles", text); };
+    QStringList parts;
+    if (report.cancelled)
+        parts << tr("The load was stopped: %1 of %2 tasks were loaded.").arg(report.loaded).arg(file.entries.size());
+    if (file.notRead > 0)
+        parts << tr("%1 tasks beyond the first %2 were not read.").arg(file.notRead).arg(MaxTasksPerFile);
+    if (file.cutTexts > 0)
+        parts << tr("%1 texts longer than their field were cut.").arg(file.cutTexts);
+    if (report.invalidValues > 0)
+        parts << tr("%1 keys or times that are not valid were stored empty.").arg(report.invalidValues);
+    if (parts.isEmpty())
+        return {};
+    return tr("Task file \"%1\":").arg(QDir::toNativeSeparators(path)) + QLatin1Char('\n') + parts.join(QLatin1Char('\n'));
 }

@@ -1,5 +1,7 @@
 #include "taskops/taskcommands.h"
 
+#include <QScopeGuard>
+
 #include "common/vexerror.h"
 
 #include "store/storeerror.h"
@@ -69,6 +71,8 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
                                          const Command &command, bool postEditFirst)
 {
     TaskList &list = m_store.tasksQ();
+    ++m_running;
+    const auto finished = qScopeGuard([this] { --m_running; });
     // The grid hears one reset for the whole command, the edit posted first included.
     ControlsSuspender suspended(list);
     // The edit the user was making is a step of its own, so undoing the command leaves it

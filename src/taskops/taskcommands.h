@@ -45,6 +45,8 @@ public:
     // The history, for the Undo and Redo actions' texts and enabled states. Only undo() and
     // redo() above move it.
     const QUndoStack &history() const { return m_history; }
+    // Whether a command is under way (one that shows its progress lets events in).
+    bool isRunning() const { return m_running > 0; }
     // Forgets every step (the store was reopened on another file, or closed).
     void clearHistory() { m_history.clear(); }
 
@@ -58,6 +60,7 @@ private:
 
     TaskStore &m_store;
     QUndoStack m_history;
+    int m_running = 0;
     std::optional<RowJournal> m_journal;
     int m_journalConnection = 0; // the store's connection m_journal was made for
 };

@@ -11,7 +11,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QProgressDialog>
 #include <QTableView>
+
+#include <memory>
 
 ClipboardActions::ClipboardActions(Frame &frame, TaskActions &tasks, SystemClipboard *clipboard, QWidget *owner)
     : QObject(owner),
@@ -88,8 +91,34 @@ void ClipboardActions::load()
     const QString path = taskFilePath(tasksFolder(), chosen, true);
     if (path.isEmpty())
         return;
-    const std::vector<TaskFileEntry> entries = readTaskFile(path);
-    m_tasks.runCommand(loadTask->text(), [entries](TaskStore &store, const TaskContext &c) {
-        return loadTasks(store, c, entries);
+    const TaskFileContents file = readTaskFile(path);
+    if (!file.refusal.isEmpty()) {
+        m_frame.prompter().error(file.refusal);
+        return;
+    }
+    // A large file shows how far the load is, and can be stopped; what is loaded by then
+    // stays, one step for Undo.
+    std::unique_ptr<QProgressDialog> window;
+    const int total = int(file.entries.size());
+    const auto progress = [&](int loaded) {
+        if (!window) {
+            window = std::make_unique<QProgressDialog>(tr("Loading tasks..."), tr("Stop"), 0, total,
+                                                       qobject_cast<QWidget *>(parent()));
+            window->setObjectName(QStringLiteral("TaskLoadProgress"));
+            window->setWindowModality(Qt::ApplicationModal);
+            window->setMinimumDuration(0);
+            window->setAutoReset(false);
+        }
+        window->setValue(loaded);
+        return !window->wasCanceled();
+    };
+    TaskLoadReport report;
+    m_tasks.runCommand(loadTask->text(), [&](TaskStore &store, const TaskContext &c) {
+        return loadTasks(store, c, file.entries, &report,
+                         total > ProgressShownFrom ? std::function<bool(int)>(progress) : nullptr);
     });
+    window.reset();
+    const QString message = taskLoadMessage(path, file, report);
+    if (!message.isEmpty())
+        m_frame.prompter().inform(message);
 }

@@ -31,6 +31,8 @@ public:
     // The file dialogs by default (in folder, proposing "ini"); tests put their own answer
     // here. What is answered goes through taskFilePath().
     std::function<QString(bool save, const QString &folder)> chooseTaskFile;
+    // From this many tasks on, a load shows its progress and can be stopped.
+    static constexpr int ProgressShownFrom = 1000;
 
 private:
     void store();
