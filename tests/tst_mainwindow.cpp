@@ -1024,9 +1024,9 @@ private slots:
             "{\\field{\\*\\fldinst{HYPERLINK \"https://example.org/page\"}}{\\fldrslt{\\ul\\cf1\\ul site}}}\\par\r\n}\r\n";
         const QByteArray cutShort = "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\pard\\f0\\fs20 Plan\\par {\\b half";
         QTest::newRow("word processor's log, left as it was") << wordPad << QString();
-        QTest::newRow("word processor's log, changed") << wordPad << QStringLiteral("added ");
+        QTest::newRow("word processor's log, changed") << wordPad << QStringLiteral(" added");
         QTest::newRow("log cut short, left as it was") << cutShort << QString();
-        QTest::newRow("log cut short, changed") << cutShort << QStringLiteral("added ");
+        QTest::newRow("log cut short, changed") << cutShort << QStringLiteral(" added");
     }
     void dayLogNotReadCompletelyIsKept()
     {
@@ -1057,7 +1057,8 @@ private slots:
             QCOMPARE(told.size(), 1);
         } else {
             QCOMPARE(readFile(kept), original);
-            QVERIFY(readFile(log).contains("added Plan"));
+            const QByteArray saved = readFile(log);
+            QVERIFY2(saved.contains("Plan") && saved.contains("added"), saved.constData());
             QCOMPARE(told.size(), 2); // the newest first
             QVERIFY2(told[0].contains(QDir::toNativeSeparators(kept)), qPrintable(told[0]));
         }

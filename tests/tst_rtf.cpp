@@ -69,6 +69,26 @@ QTextDocument *read(const QByteArray &rtf, RtfReadResult *result = nullptr)
     return document;
 }
 
+// A day log as the program writes it, holding text.
+QByteArray ownLog(const QString &text)
+{
+    QTextDocument document;
+    prepare(document);
+    document.setPlainText(text);
+    return writeRtf(document);
+}
+
+// A day log as a word processor writes it (WordPad's rich-edit control), with inner
+// between a paragraph before and one after.
+QByteArray wordPadLog(const QByteArray &inner)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "
+           "Calibri;}}\r\n{\\colortbl ;\\red5\\green99\\blue193;}\r\n"
+           "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+           "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 before\\par\r\n"
+           + inner + "after\\par\r\n}\r\n";
+}
+
 } // namespace
 
 class TestRtf : public QObject
@@ -281,9 +301,7 @@ private slots:
             << QByteArray("{\\*\\unknown{\\nested text}{more}}");
         QTest::newRow("info") << QByteArray("{\\info{\\title Title}{\\author Me}}");
         QTest::newRow("stylesheet") << QByteArray("{\\stylesheet{\\s0\\snext0 Normal;}}");
-        QTest::newRow("picture in hex") << QByteArray("{\\pict\\wmetafile8\\picw10 0102ff}");
-        QTest::newRow("picture in binary with braces")
-            << QByteArray("{\\pict\\bin6 }{\\x}{}");
+        QTest::newRow("paragraph spacing") << QByteArray("\\sa200\\sl276\\slmult1\\li0\\fi0 ");
         QTest::newRow("unknown words") << QByteArray("\\foo12\\bar-3 \\baz ");
         QTest::newRow("unknown symbols") << QByteArray("\\|\\:\\-");
     }
@@ -295,6 +313,55 @@ private slots:
             read("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}a" + inner + "b\\par}", &result));
         QVERIFY2(result.complete, qPrintable(result.problem));
         QCOMPARE(document->toPlainText(), QStringLiteral("ab"));
+    }
+
+    // What a word processor's log holds beyond the textboard's formats is left out, its text
+    // kept, and the reading is not complete: saving the document would lose the rest.
+    void leftOut_data()
+    {
+        QTest::addColumn<QByteArray>("inner");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+
+        QTest::newRow("picture in hex")
+            << QByteArray("{\\pict{\\*\\picprop}\\wmetafile8\\picw529\\pich529 0100090000035000}\\par ")
+            << "\n" << "pictures";
+        QTest::newRow("picture in binary with braces")
+            << QByteArray("{\\pict\\pngblip\\bin6 }{\\x}{}") << "" << "pictures";
+        QTest::newRow("picture behind an ignorable group")
+            << QByteArray("{\\*\\shppict{\\pict\\pngblip 89504e47}}{\\nonshppict{\\pict\\wmetafile8 0102}}")
+            << "" << "pictures";
+        QTest::newRow("table")
+            << QByteArray("\\trowd\\trgaph108\\cellx1800\\cellx3600 \\pard\\intbl A1\\cell B1\\cell\\row "
+                          "\\pard ")
+            << "A1\tB1\t\n" << "tables";
+        QTest::newRow("hyperlink")
+            << QByteArray("{\\field{\\*\\fldinst{HYPERLINK \"https://example.org/page\"}}"
+                          "{\\fldrslt{\\ul\\cf1\\ul example}}}\\f0\\fs22\\par ")
+            << "example\n" << "link";
+        QTest::newRow("embedded object")
+            << QByteArray("{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw2000\\objh1000"
+                          "{\\*\\objdata 01050000}{\\result{\\pict\\wmetafile8 01}}}")
+            << "" << "objects";
+        QTest::newRow("header") << QByteArray("{\\header\\pard header text\\par}") << ""
+                                << "headers";
+        QTest::newRow("centred paragraph")
+            << QByteArray("\\pard\\qc centred\\par\\pard ") << "centred\n" << "alignment";
+        QTest::newRow("bulleted paragraph")
+            << QByteArray("{\\pntext\\f0\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'B7}}"
+                          "\\fi-360\\li720 item\\par\\pard ")
+            << QStringLiteral("\u00B7\titem\n") << "indents";
+    }
+    void leftOut()
+    {
+        QFETCH(QByteArray, inner);
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        RtfReadResult result;
+        std::unique_ptr<QTextDocument> document(read(wordPadLog(inner), &result));
+        QCOMPARE(document->toPlainText(), QStringLiteral("before\n") + text + QStringLiteral("after"));
+        QVERIFY(!result.complete);
+        QVERIFY2(result.problem.contains(named), qPrintable(result.problem));
     }
 
     // Damaged input ends in a readable document, and says so where it can tell.
@@ -399,7 +466,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("150304.log"));
         writeFile(path, bytes);
         QTextDocument document;
-        loadDayLog(document, path);
+        QCOMPARE(DayLog().load(document, path), QStringList());
         QCOMPARE(document.toPlainText(), text);
         QVERIFY(!document.isUndoAvailable());
     }
@@ -418,21 +485,133 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(::dayLogFileName(QDate(2004, 3, 15)));
         QTextDocument first;
-        first.setPlainText(QStringLiteral("yesterday's text"));
-        saveDayLog(first, path);
+        first.setPlainText(QStringLiteral("earlier text"));
+        QCOMPARE(DayLog().save(first, path), QStringList());
         QTextDocument document;
-        document.setPlainText(QStringLiteral("old"));
+        DayLog log;
+        log.load(document, path);
+        QCOMPARE(document.toPlainText(), QStringLiteral("earlier text"));
         QTextCursor cursor(&document);
         cursor.select(QTextCursor::Document);
         cursor.insertText(text);
-        saveDayLog(document, path);
+        QCOMPARE(log.save(document, path), QStringList());
         QVERIFY(readFile(path).startsWith("{\\rtf1"));
 
         QTextDocument loaded;
         loaded.setPlainText(QStringLiteral("before loading"));
-        loadDayLog(loaded, path);
+        DayLog().load(loaded, path);
         QCOMPARE(loaded.toPlainText(), text);
         QCOMPARE(loaded.isEmpty(), text.isEmpty());
+    }
+
+    // Saving the board writes only a changed board, and never over what it does not hold: a
+    // log not read completely, another day's log (the clock put back, a run over midnight)
+    // or one changed on disk since is kept first as <name>.orig, or the next free
+    // <name>.orig.N, and said in a line for the pad. The board saves into 020326.log; it was
+    // loaded from loadedName.
+    void dayLogKeepsWhatTheBoardDoesNotHold_data()
+    {
+        QTest::addColumn<QByteArray>("before");     // 020326.log at loading; empty: none
+        QTest::addColumn<QString>("loadedName");
+        QTest::addColumn<QString>("edit");          // typed at the start; "<clear>": cleared
+        QTest::addColumn<QByteArray>("laterOnDisk"); // 020326.log written after loading
+        QTest::addColumn<QByteArray>("keptBefore");  // 020326.log.orig already there
+        QTest::addColumn<int>("loadLines");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("keptName");
+
+        const QByteArray own = ownLog(QStringLiteral("morning notes"));
+        const QByteArray wordPad = wordPadLog("{\\pict\\pngblip 89504e47}\\par morning notes\\par \\trowd\\cellx900 \\intbl A\\cell\\row ");
+        const QByteArray cutShort = "{\\rtf1\\ansi\\pard morning notes\\par {\\b half";
+        const QString today = QStringLiteral("020326.log");
+        const QString yesterday = QStringLiteral("010326.log");
+        const QString orig = QStringLiteral("020326.log.orig");
+        const QByteArray none;
+        QTest::newRow("own log, unchanged") << own << today << "" << none << none << 0 << false << "";
+        QTest::newRow("own log, changed") << own << today << "more " << none << none << 0 << true << "";
+        QTest::newRow("own log, cleared") << own << today << "<clear>" << none << none << 0 << true << "";
+        QTest::newRow("no log, nothing typed") << none << today << "" << none << none << 0 << false << "";
+        QTest::newRow("no log, typed") << none << today << "new " << none << none << 0 << true << "";
+        QTest::newRow("plain-text log, changed")
+            << QByteArray("morning notes\r\n") << today << "more " << none << none << 0 << true << "";
+        QTest::newRow("word processor's log, unchanged") << wordPad << today << "" << none << none << 1 << false << "";
+        QTest::newRow("word processor's log, changed") << wordPad << today << "more " << none << none << 1 << true << orig;
+        QTest::newRow("word processor's log, cleared") << wordPad << today << "<clear>" << none << none << 1 << true << orig;
+        QTest::newRow("log cut short, unchanged") << cutShort << today << "" << none << none << 1 << false << "";
+        QTest::newRow("log cut short, changed") << cutShort << today << "more " << none << none << 1 << true << orig;
+        QTest::newRow("an earlier copy is never replaced")
+            << cutShort << today << "more " << none << QByteArray("an earlier copy") << 1 << true
+            << "020326.log.orig.1";
+        QTest::newRow("another day's log, board unchanged") << own << yesterday << "" << none << none << 0 << false << "";
+        QTest::newRow("another day's log, board changed") << own << yesterday << "late " << none << none << 0 << true << orig;
+        QTest::newRow("another day's plain-text log, board changed")
+            << QByteArray("morning notes") << yesterday << "late " << none << none << 0 << true << orig;
+        QTest::newRow("another day's empty log, board changed")
+            << ownLog(QStringLiteral(" \n")) << yesterday << "late " << none << none << 0 << true << "";
+        QTest::newRow("log written on disk since loading")
+            << own << today << "more " << ownLog(QStringLiteral("written elsewhere")) << none << 0 << true << orig;
+        QTest::newRow("log appeared on disk since loading")
+            << none << today << "more " << own << none << 0 << true << orig;
+    }
+    void dayLogKeepsWhatTheBoardDoesNotHold()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, loadedName);
+        QFETCH(QString, edit);
+        QFETCH(QByteArray, laterOnDisk);
+        QFETCH(QByteArray, keptBefore);
+        QFETCH(int, loadLines);
+        QFETCH(bool, written);
+        QFETCH(QString, keptName);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("020326.log"));
+        if (!before.isEmpty())
+            writeFile(path, before);
+        if (!keptBefore.isEmpty())
+            writeFile(path + QStringLiteral(".orig"), keptBefore);
+        QTextDocument document;
+        prepare(document);
+        DayLog log;
+        QCOMPARE(log.load(document, dir.filePath(loadedName)).size(), loadLines);
+        if (loadedName == QLatin1String("020326.log") && !before.isEmpty())
+            QVERIFY(document.toPlainText().contains(QStringLiteral("morning notes")));
+        QTextCursor cursor(&document);
+        if (edit == QLatin1String("<clear>")) {
+            cursor.select(QTextCursor::Document);
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(edit);
+        }
+        if (!laterOnDisk.isEmpty())
+            writeFile(path, laterOnDisk);
+        const QByteArray atSave = readFile(path);
+
+        const QStringList lines = log.save(document, path);
+
+        QCOMPARE(readFile(path), written ? writeRtf(document) : atSave);
+        QCOMPARE(QFile::exists(path), written || !atSave.isEmpty());
+        if (!keptBefore.isEmpty())
+            QCOMPARE(readFile(path + QStringLiteral(".orig")), keptBefore);
+        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("*.orig*")}, QDir::Files);
+        if (keptName.isEmpty()) {
+            QCOMPARE(kept.size(), keptBefore.isEmpty() ? 0 : 1);
+            QCOMPARE(lines, QStringList());
+        } else {
+            QCOMPARE(readFile(dir.filePath(keptName)), atSave);
+            QCOMPARE(kept.size(), keptBefore.isEmpty() ? 1 : 2);
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines[0].contains(QDir::toNativeSeparators(dir.filePath(keptName))), qPrintable(lines[0]));
+        }
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("010326.log"))));
+
+        // Once saved, the board is what the file holds: saving again keeps nothing more.
+        if (written) {
+            cursor.insertText(QStringLiteral("again"));
+            QCOMPARE(log.save(document, path), QStringList());
+            QCOMPARE(readFile(path), writeRtf(document));
+            QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.orig*")}, QDir::Files), kept);
+        }
     }
 
     // A day that has no log yet leaves the document as it is.
@@ -441,7 +620,7 @@ private slots:
         QTemporaryDir dir;
         QTextDocument document;
         document.setPlainText(QStringLiteral("keep"));
-        loadDayLog(document, dir.filePath(QStringLiteral("160304.log")));
+        QCOMPARE(DayLog().load(document, dir.filePath(QStringLiteral("160304.log"))), QStringList());
         QCOMPARE(document.toPlainText(), QStringLiteral("keep"));
     }
 
@@ -471,7 +650,7 @@ private slots:
         document.setPlainText(QStringLiteral("text"));
         QString message;
         try {
-            saveDayLog(document, path);
+            DayLog().save(document, path);
         } catch (const FileError &error) {
             message = error.message();
         }

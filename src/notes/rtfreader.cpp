@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -76,10 +77,49 @@ struct FontEntry
 };
 
 enum class Word {
-    Unknown, Bin, SkipDestination, FontTable, ColorTable, AnsiCodePage, DefaultFont,
-    UnicodeSkip, Unicode, Par, Line, Tab, Cell, Plain, Bold, Italic, Underline, UnderlineNone,
-    Strike, FontSize, Color, Font, FontCharset, Red, Green, Blue, Special,
+    Unknown, Bin, SkipDestination, LostDestination, FontTable, ColorTable, AnsiCodePage,
+    DefaultFont, UnicodeSkip, Unicode, Par, Line, Tab, Cell, Row, TableDefinition, Align, Indent,
+    Plain, Bold, Italic, Underline, UnderlineNone, Strike, FontSize, Color, Font, FontCharset,
+    Red, Green, Blue, Special,
 };
+
+// What a document may hold that the textboard cannot: read, its text is kept and the rest
+// left out, and the reading is not complete.
+enum LeftOut : unsigned {
+    LeftOutPictures = 1,
+    LeftOutObjects = 2,
+    LeftOutTables = 4,
+    LeftOutFields = 8,
+    LeftOutNotes = 16,
+    LeftOutLayout = 32,
+};
+
+// The groups whose content is lost when they are skipped, and what they hold.
+unsigned lostBy(std::string_view word)
+{
+    static const std::unordered_map<std::string_view, unsigned> map = {
+        {"pict", LeftOutPictures},
+        {"object", LeftOutObjects},
+        {"objdata", LeftOutObjects},
+        {"shpinst", LeftOutObjects},
+        {"do", LeftOutObjects},
+        {"header", LeftOutNotes},
+        {"headerl", LeftOutNotes},
+        {"headerr", LeftOutNotes},
+        {"headerf", LeftOutNotes},
+        {"footer", LeftOutNotes},
+        {"footerl", LeftOutNotes},
+        {"footerr", LeftOutNotes},
+        {"footerf", LeftOutNotes},
+        {"footnote", LeftOutNotes},
+        {"annotation", LeftOutNotes},
+        {"fldinst", LeftOutFields},
+        {"xe", LeftOutFields},
+        {"tc", LeftOutFields},
+    };
+    const auto it = map.find(word);
+    return it == map.end() ? 0 : it->second;
+}
 
 const std::unordered_map<std::string_view, Word> &words()
 {
@@ -89,32 +129,47 @@ const std::unordered_map<std::string_view, Word> &words()
         {"colortbl", Word::ColorTable},
         {"stylesheet", Word::SkipDestination},
         {"info", Word::SkipDestination},
-        {"pict", Word::SkipDestination},
-        {"object", Word::SkipDestination},
-        {"objdata", Word::SkipDestination},
-        {"header", Word::SkipDestination},
-        {"headerl", Word::SkipDestination},
-        {"headerr", Word::SkipDestination},
-        {"headerf", Word::SkipDestination},
-        {"footer", Word::SkipDestination},
-        {"footerl", Word::SkipDestination},
-        {"footerr", Word::SkipDestination},
-        {"footerf", Word::SkipDestination},
-        {"footnote", Word::SkipDestination},
-        {"annotation", Word::SkipDestination},
         {"filetbl", Word::SkipDestination},
         {"revtbl", Word::SkipDestination},
         {"listtable", Word::SkipDestination},
         {"listoverridetable", Word::SkipDestination},
-        {"fldinst", Word::SkipDestination},
-        {"xe", Word::SkipDestination},
-        {"tc", Word::SkipDestination},
+        {"pict", Word::LostDestination},
+        {"object", Word::LostDestination},
+        {"objdata", Word::LostDestination},
+        {"shpinst", Word::LostDestination},
+        {"do", Word::LostDestination},
+        {"header", Word::LostDestination},
+        {"headerl", Word::LostDestination},
+        {"headerr", Word::LostDestination},
+        {"headerf", Word::LostDestination},
+        {"footer", Word::LostDestination},
+        {"footerl", Word::LostDestination},
+        {"footerr", Word::LostDestination},
+        {"footerf", Word::LostDestination},
+        {"footnote", Word::LostDestination},
+        {"annotation", Word::LostDestination},
+        {"fldinst", Word::LostDestination},
+        {"xe", Word::LostDestination},
+        {"tc", Word::LostDestination},
         {"ansicpg", Word::AnsiCodePage},
         {"deff", Word::DefaultFont},
         {"uc", Word::UnicodeSkip},
         {"u", Word::Unicode},
         {"par", Word::Par},
-        {"row", Word::Par},
+        {"row", Word::Row},
+        {"nestrow", Word::Row},
+        {"nestcell", Word::Cell},
+        {"trowd", Word::TableDefinition},
+        {"intbl", Word::TableDefinition},
+        {"qc", Word::Align},
+        {"qr", Word::Align},
+        {"qj", Word::Align},
+        {"qd", Word::Align},
+        {"li", Word::Indent},
+        {"ri", Word::Indent},
+        {"fi", Word::Indent},
+        {"lin", Word::Indent},
+        {"rin", Word::Indent},
         {"sect", Word::Par},
         {"page", Word::Par},
         {"line", Word::Line},
@@ -238,6 +293,24 @@ public:
         else if (m_tooDeep)
             problem = tr("Groups are nested deeper than %1 levels; their formatting was left out.")
                           .arg(rtfMaxDepth);
+        if (m_leftOut != 0) {
+            QStringList kinds;
+            const std::pair<unsigned, const char *> names[] = {
+                {LeftOutPictures, QT_TRANSLATE_NOOP("RtfReader", "pictures")},
+                {LeftOutObjects, QT_TRANSLATE_NOOP("RtfReader", "embedded objects and drawings")},
+                {LeftOutTables, QT_TRANSLATE_NOOP("RtfReader", "tables")},
+                {LeftOutFields, QT_TRANSLATE_NOOP("RtfReader", "fields such as link targets")},
+                {LeftOutNotes, QT_TRANSLATE_NOOP("RtfReader", "headers, footers, footnotes and comments")},
+                {LeftOutLayout, QT_TRANSLATE_NOOP("RtfReader", "paragraph alignment and indents")},
+            };
+            for (const auto &[kind, name] : names) {
+                if (m_leftOut & kind)
+                    kinds << tr(name);
+            }
+            const QString leftOut =
+                tr("What the textboard cannot hold was left out: %1.").arg(kinds.join(QStringLiteral(", ")));
+            problem = problem.isEmpty() ? leftOut : problem + u' ' + leftOut;
+        }
         if (!problem.isEmpty()) {
             result.complete = false;
             result.problem = problem;
@@ -375,6 +448,8 @@ private:
             // Binary data is never text, whatever group it is in.
             const qint64 skip = qBound(qint64(0), qint64(hasParam ? param : 0), qint64(m_end - m_p));
             m_p += skip;
+            if (skip > 0 && destination() != Destination::Skip)
+                m_leftOut |= LeftOutObjects;
             return;
         }
         if (m_fallbackLeft > 0) {
@@ -384,6 +459,12 @@ private:
         const bool on = !hasParam || param != 0;
         switch (word) {
         case Word::SkipDestination:
+            setDestination(Destination::Skip);
+            return;
+        case Word::LostDestination:
+            // Also inside a group skipped already: a picture behind an ignorable group is
+            // still a picture.
+            m_leftOut |= lostBy(name);
             setDestination(Destination::Skip);
             return;
         case Word::FontTable:
@@ -443,8 +524,26 @@ private:
             textChar(QChar::LineSeparator, false);
             return;
         case Word::Tab:
-        case Word::Cell:
             textChar(u'\t', false);
+            return;
+        case Word::Cell:
+            // A table becomes lines with a tab after each cell.
+            m_leftOut |= LeftOutTables;
+            textChar(u'\t', false);
+            return;
+        case Word::Row:
+            m_leftOut |= LeftOutTables;
+            paragraph();
+            return;
+        case Word::TableDefinition:
+            m_leftOut |= LeftOutTables;
+            return;
+        case Word::Align:
+            m_leftOut |= LeftOutLayout;
+            return;
+        case Word::Indent:
+            if (hasParam && param != 0)
+                m_leftOut |= LeftOutLayout;
             return;
         case Word::Special:
             textChar(specialCharacter(name), false);
@@ -659,6 +758,7 @@ private:
     bool m_hasHeader = false;
     bool m_strayClose = false;
     bool m_tooDeep = false;
+    unsigned m_leftOut = 0; // LeftOut flags
 
     QList<State> m_stack; // the states of the open groups down to rtfMaxDepth
     int m_depth = 0;      // the real depth of the open groups

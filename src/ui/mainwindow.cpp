@@ -451,7 +451,8 @@ QString MainWindow::dayLogPath() const
 
 void MainWindow::loadDayLog()
 {
-    ::loadDayLog(*m_textboard->document(), dayLogPath());
+    for (const QString &line : m_textboard->loadDayLog(dayLogPath()))
+        m_frame->pad().addLine(line);
 }
 
 void MainWindow::registerHotkeys()
@@ -520,8 +521,9 @@ void MainWindow::saveViewState(IniFile &ini)
 void MainWindow::saveDayLog()
 {
     // The file of the day of this moment: a program that ran over midnight keeps the new
-    // day's log.
-    ::saveDayLog(*m_textboard->document(), dayLogPath());
+    // day's log. An unchanged board writes nothing, and a log it does not hold is kept.
+    for (const QString &line : m_textboard->saveDayLog(dayLogPath()))
+        m_frame->pad().addLine(line);
 }
 
 bool MainWindow::modalWindowOpen() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notes/daylog.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -16,8 +18,8 @@ class QToolBar;
 class Shell;
 
 // The textboard: a free-form rich-text notepad of the day (the editor Memo1) under a small
-// formatting bar, and the commands of the "Textboard" menu. Its document is what the day
-// log (notes/daylog.h) loads and saves; the owner does that.
+// formatting bar, and the commands of the "Textboard" menu. It holds the day log it was
+// loaded from (notes/daylog.h); the owner says when to load and save, and which file.
 class Textboard : public QWidget
 {
     Q_OBJECT
@@ -32,6 +34,11 @@ public:
     void setShell(Shell *shell) { m_shell = shell; }
     // Where printing writes Textboard.pdf when the system has no default printer.
     void setPdfFolder(const QString &folder) { m_pdfFolder = folder; }
+
+    // The day log: see DayLog. Each returns the lines for the message pad; a file that cannot
+    // be read or written throws FileError.
+    QStringList loadDayLog(const QString &path) { return m_dayLog.load(*document(), path); }
+    QStringList saveDayLog(const QString &path) { return m_dayLog.save(*document(), path); }
 
     // Adds the "Textboard" menu's commands to menu: Undo, a separator, Cut, Copy, Paste,
     // Delete, Clear, a separator, Print, Generate Email From Textboard.
@@ -65,6 +72,7 @@ private:
     QToolBar *m_toolBar;
     Shell *m_shell = nullptr;
     QString m_pdfFolder;
+    DayLog m_dayLog;
 
     // The formatting bar's keys, which the editor takes for itself.
     QList<std::pair<QKeySequence, QAction *>> m_keys;
