@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "store/taskstore.h"
+#include "taskops/clipboardfiles.h"
 #include "taskops/createedit.h"
 #include "taskops/stateprio.h"
 #include "taskops/timedate.h"
@@ -9,6 +10,9 @@
 #include "tasklist/taskquery.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -73,3 +77,39 @@ BENCHMARK(BM_CommandOnSelectedRows)->Args({1, 0})->Args({100, 0})->Args({100, 1}
 
 
 } // namespace
+
+// Loading a task file of N tasks over the twenty-years data set: the file read, every task
+// inserted in one command (one transaction, one undo step), then undone (not timed).
+void BM_LoadTaskFile(benchmark::State &state)
+{
+    const int tasks = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bulk.ini"));
+    {
+        QByteArray bytes = "[Head]\r\nNum=" + QByteArray::number(tasks) + "\r\n";
+        for (int i = 1; i <= tasks; ++i)
+            bytes += "[Task" + QByteArray::number(i) + "]\r\nTask=Loaded task " + QByteArray::number(i)
+                     + "\r\nTime=09:30\r\nStatekey=3\r\nTypekey=2\r\nPrior_key=1\r\n";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            state.SkipWithError("cannot write the task file");
+            return;
+        }
+    }
+    SystemClock clock;
+    TaskStore store(clock);
+    TaskList &list = openDetailList(store);
+    TaskCommands commands(store);
+    const TaskContext context{{}, list.bookmark(), BenchLastDay, BenchLastDay.addDays(1)};
+    for (auto _ : state) {
+        const TaskFileContents file = readTaskFile(path);
+        commands.run(QStringLiteral("Load Task"), context, [&file](TaskStore &s, const TaskContext &c) {
+            return loadTasks(s, c, file.entries);
+        });
+        state.PauseTiming();
+        commands.undo();
+        state.ResumeTiming();
+    }
+    state.counters["tasks/s"] = benchmark::Counter(double(tasks) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoadTaskFile)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -186,6 +186,27 @@ private slots:
         QCOMPARE(c.column(out, "REMINDFLAG"), QStringLiteral("!"));
     }
 
+    // A tick that comes while a command runs (a long load lets events in) leaves the rows to
+    // it; the next tick announces what fell due meanwhile.
+    void tickWaitsForARunningCommand()
+    {
+        ClockFixture c(QTime(9, 59, 0));
+        c.add(kToday, QStringLiteral("10:00"), kToday, QStringLiteral("11:00"), QStringLiteral("Call Anna"));
+        const auto announced = [&c] {
+            return std::count_if(c.notifier.notifications.cbegin(), c.notifier.notifications.cend(),
+                                 [](const Notification &n) { return n.body.contains(QStringLiteral("Call Anna")); });
+        };
+        qsizetype duringCommand = -1;
+        c.frame->taskCommands().run(QStringLiteral("Load Task"), {}, [&](TaskStore &, const TaskContext &) {
+            c.tickAt(kToday, QTime(10, 0, 1));
+            duringCommand = announced();
+            return SelectionAfter{};
+        });
+        QCOMPARE(duringCommand, 0);
+        c.tickAt(kToday, QTime(10, 0, 3));
+        QCOMPARE(announced(), 1);
+    }
+
     // Unattended, the Do opens web pages only: a file address or a program waits for the
     // user's own Do, and the pad says so.
     void dueDoOpensOnlyWebPagesUnattended()
