@@ -642,6 +642,38 @@ private slots:
         QCOMPARE(stored.time2 + QLatin1Char(' ') + DmyDate::toText(stored.date2), result);
     }
 
+    // A finish that moves with its start keeps the written minutes between them, whatever
+    // the clocks did that night: 01:00 to 04:00 is three hours on the day clocks go forward.
+    void finishKeepsWrittenMinutesOverAClockChange()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (hadZone)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        TaskRecord before;
+        before.date = before.date2 = QDate(2026, 3, 29);
+        before.time = QStringLiteral("01:00");
+        before.time2 = QStringLiteral("04:00");
+        TaskRecord moved = before;
+        moved.time = QStringLiteral("05:00");
+        QVERIFY(moved.keepFinishAfterStart(&before));
+        QCOMPARE(moved.time2, QStringLiteral("08:00"));
+        QCOMPARE(moved.date2, QDate(2026, 3, 29));
+        // A start in the hour the clocks skip is a start all the same.
+        TaskRecord skipped = before;
+        skipped.time = QStringLiteral("02:30");
+        skipped.time2 = QStringLiteral("02:00");
+        QVERIFY(skipped.keepFinishAfterStart(nullptr));
+        QCOMPARE(skipped.time2, QStringLiteral("02:30"));
+    }
+
     // The start moves to now, past the finish: the finish moves with it, keeping the
     // duration the task had (8 days 10 hours).
     void shiftAtTheMomentMovesAFinishItPasses()

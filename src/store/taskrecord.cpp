@@ -122,7 +122,8 @@ namespace {
 QDateTime momentOf(const QDate &date, const QString &time)
 {
     const QTime t = QTime::fromString(time.left(5), QStringLiteral("hh:mm"));
-    return date.isValid() && t.isValid() ? QDateTime(date, t) : QDateTime();
+    // Minutes as written: no time zone, so a night the clocks change counts like any other.
+    return date.isValid() && t.isValid() ? QDateTime(date, t, Qt::UTC) : QDateTime();
 }
 
 } // namespace
