@@ -1004,6 +1004,8 @@ private slots:
             QVERIFY(readFile(log).contains("late notes"));
             QCOMPARE(told.size(), 1);
             QVERIFY2(told[0].contains(QDir::toNativeSeparators(kept)), qPrintable(told[0]));
+            // Said at shut-down, the line is in the pad's file for the next start.
+            QVERIFY(QString::fromUtf8(readFile(folder + QStringLiteral("msgpad.txt"))).contains(told[0]));
         }
         QVERIFY(!QFile::exists(folder + QStringLiteral("Logs/010326.log")));
     }
