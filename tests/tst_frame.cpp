@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include "framefixture.h"
 #include "sqlitefile.h"
+#include "testfiles.h"
 
 #include "app/frame.h"
 #include "app/frameview.h"
@@ -344,6 +345,34 @@ private slots:
         QVERIFY(f.prompter.errors.isEmpty());
         frame->close();
         QCOMPARE(f.iniValue("General", "iLanguage"), QStringLiteral("0"));
+    }
+
+    // A settings file larger than the program reads is left unread and untouched: start-up
+    // uses the defaults and says so in the pad, and neither start-up (the start count, the
+    // day's date) nor shut-down writes it, with no box about it.
+    void settingsFileTooLargeIsLeftAsItIs()
+    {
+        FrameFixture f;
+        const QByteArray ini = "[General]\r\nOrderBy=3\r\nlastLaunchDate=01.03.26\r\n; "
+                               + QByteArray(3 * 1024 * 1024, 'x') + "\r\n";
+        f.writeIni(ini);
+        writeFile(f.folder + QStringLiteral("msgpad.txt"), "kept line\r\n");
+        auto frame = f.start();
+        QCOMPARE(frame->settings().OrderBy, 1);
+        QCOMPARE(frame->dailyRunsThisSession(), 0); // no date read: today counts as prepared
+        const QStringList lines = frame->pad().lines();
+        const QStringList notes = lines.filter(QStringLiteral("vexilor.ini: not read"));
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].contains(QStringLiteral("3.0 MB")) && notes[0].contains(QStringLiteral("left as it is")),
+                 qPrintable(notes[0]));
+        QVERIFY(lines.contains(QStringLiteral("kept line")));
+        frame->selectOrderMode(5);
+        frame->close();
+        QVERIFY2(f.prompter.errors.isEmpty(), qPrintable(f.prompter.errors.join(QLatin1Char('|'))));
+        QVERIFY(readFile(f.folder + QStringLiteral("vexilor.ini")) == ini);
+        QVERIFY(!QFile::exists(f.folder + QStringLiteral("vexilor.ini.bak")));
+        // The pad is saved as ever, the note with it.
+        QVERIFY(readFile(f.folder + QStringLiteral("msgpad.txt")).contains("vexilor.ini: not read"));
     }
 
     // The settings file and the message pad fail at shut-down each with its own message,

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+
 namespace {
 
 // "[Меню]\r\nФайл=Файл и выход\r\n; комментарий\r\n" in Windows-1251.
@@ -51,8 +53,10 @@ private slots:
     void saveKeepsTheBytesOfLinesItDoesNotWrite_data();
     void saveKeepsTheBytesOfLinesItDoesNotWrite();
     void laterSavesKeepTheFirstBackup();
+    void writesInterleavedOverSectionsKeepFileOrder();
     void missingFileReadsEmptyAndSaveCreatesIt();
     void unreadableFileIsNeverOverwritten();
+    void fileOverTheLimitIsNeitherReadNorReplaced();
     void saveIntoMissingFolderFails();
 };
 
@@ -342,6 +346,29 @@ void TestIniFile::laterSavesKeepTheFirstBackup()
     QCOMPARE(readOrMissing(backupPath), original);
 }
 
+// New keys of several sections, written in turns with updates of keys added before: each
+// lands at the end of its own section, in the order written, and reads back at once.
+void TestIniFile::writesInterleavedOverSectionsKeepFileOrder()
+{
+    IniFile ini = IniFile::fromBytes("; top\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n[a]\r\nx=old\r\n");
+    const QList<std::array<const char *, 3>> writes = {
+        {"A", "z", "3"}, {"B", "w", "4"}, {"a", "v", "5"}, {"C", "u", "6"},
+        {"A", "Z", "7"}, {"C", "t", "8"}, {"B", "y", "9"}, {"B", "s", "10"},
+    };
+    for (const auto &[section, key, value] : writes) {
+        QVERIFY(ini.writeString(QLatin1String(section), QLatin1String(key), QLatin1String(value)));
+        QCOMPARE(ini.readString(QLatin1String(section), QLatin1String(key)), QString::fromLatin1(value));
+    }
+    const QByteArray expected = "; top\r\n[A]\r\nx=1\r\nz=7\r\nv=5\r\n\r\n[B]\r\ny=9\r\nw=4\r\ns=10\r\n"
+                                "[a]\r\nx=old\r\n\r\n[C]\r\nu=6\r\nt=8\r\n";
+    QCOMPARE(ini.toBytes(), expected);
+    QCOMPARE(ini.keys(QStringLiteral("A")), (QStringList{"x", "z", "v"}));
+    QCOMPARE(ini.keys(QStringLiteral("c")), (QStringList{"u", "t"}));
+    const IniFile reread = IniFile::fromBytes(ini.toBytes());
+    QCOMPARE(reread.toBytes(), expected);
+    QCOMPARE(reread.readString(QStringLiteral("a"), QStringLiteral("z")), QStringLiteral("7"));
+}
+
 void TestIniFile::missingFileReadsEmptyAndSaveCreatesIt()
 {
     QTemporaryDir dir;
@@ -371,6 +398,32 @@ void TestIniFile::unreadableFileIsNeverOverwritten()
     const QString error = saveFailure(ini);
     QVERIFY2(error.contains(path), qPrintable(error));
     QVERIFY(QFileInfo(path).isDir());
+}
+
+// A file past the size limit is not read (not one key of it counts) and never replaced;
+// within the limit it reads as ever.
+void TestIniFile::fileOverTheLimitIsNeitherReadNorReplaced()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("vexilor.ini"));
+    const QByteArray content = "[General]\r\nOrderBy=3\r\n; " + QByteArray(200, 'x') + "\r\n";
+    writeFile(path, content);
+
+    IniFile ini(path, 100);
+    QVERIFY(ini.tooLarge());
+    QCOMPARE(ini.fileSize(), content.size());
+    QVERIFY2(ini.loadError().contains(QStringLiteral("MB")), qPrintable(ini.loadError()));
+    QVERIFY(!ini.hasKey(QStringLiteral("General"), QStringLiteral("OrderBy")));
+    QVERIFY(ini.writeString(QStringLiteral("General"), QStringLiteral("OrderBy"), QStringLiteral("5")));
+    const QString error = saveFailure(ini);
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QCOMPARE(readOrMissing(path), content);
+    QVERIFY(!QFile::exists(ini.backupPath()));
+
+    const IniFile within(path, content.size());
+    QVERIFY(!within.tooLarge());
+    QCOMPARE(within.readString(QStringLiteral("General"), QStringLiteral("OrderBy")), QStringLiteral("3"));
 }
 
 void TestIniFile::saveIntoMissingFolderFails()

@@ -101,7 +101,7 @@ QString decodeUtf8Line(const QByteArray &bytes, bool *valid)
 
 } // namespace
 
-IniFile::IniFile(QString path)
+IniFile::IniFile(QString path, qint64 maxBytes)
     : m_path(std::move(path))
 {
     QFile file(m_path);
@@ -109,6 +109,14 @@ IniFile::IniFile(QString path)
         return;
     if (!file.open(QIODevice::ReadOnly)) {
         m_loadError = file.errorString();
+        return;
+    }
+    m_fileSize = file.size();
+    if (m_fileSize > maxBytes) {
+        m_tooLarge = true;
+        m_loadError = QStringLiteral("the file is %1 MB, more than the %2 MB it may be")
+                          .arg(double(m_fileSize) / (1024 * 1024), 0, 'f', 1)
+                          .arg(double(maxBytes) / (1024 * 1024), 0, 'g', 3);
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -135,38 +143,34 @@ void IniFile::parse(const QByteArray &bytes)
     qsizetype start = 0;
     while (bytes.sliced(start).startsWith(kMark))
         start += kMark.size();
-    // Line breaks are found in the bytes: 0x0A is never part of a longer character in
-    // UTF-8 or in Windows-1251, so each line can be decoded on its own.
-    QList<QByteArray> rawLines = bytes.sliced(start).split('\n');
-    // A final line break ends the last line; it does not start an empty one.
-    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
-        rawLines.removeLast();
     m_lines.clear();
-    m_lines.reserve(rawLines.size());
+    m_added.clear();
+    m_sections.clear();
+    m_lines.reserve(bytes.count('\n') + 1);
     m_nonUtf8Lines = 0;
-    for (QByteArray &raw : rawLines) {
-        if (raw.endsWith('\r'))
-            raw.chop(1);
+    QString current;       // folded name of the section the lines belong to
+    bool indexing = false; // false before the first section and inside a repeated one
+    // Line breaks are found in the bytes: 0x0A is never part of a longer character in
+    // UTF-8 or in Windows-1251, so each line can be decoded on its own. A final line break
+    // ends the last line; it does not start an empty one.
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        QByteArray raw = bytes.sliced(start, end - start);
+        start = next;
+
         bool utf8 = false;
         QString text = decodeUtf8Line(raw, &utf8);
         if (!utf8) {
             text = decodeCp1251(raw);
             ++m_nonUtf8Lines;
         }
-        m_lines.append(Line{std::move(text), std::move(raw), false});
-    }
-    if (backupNeeded())
-        m_original = bytes;
-    rebuildIndex();
-}
-
-void IniFile::rebuildIndex()
-{
-    m_sections.clear();
-    QString current;       // folded name of the section the lines belong to
-    bool indexing = false; // false before the first section and inside a repeated one
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const ParsedLine parsed = parseLine(m_lines[i].text);
+        const int i = int(m_lines.size());
+        const ParsedLine parsed = parseLine(text);
         if (parsed.kind == LineKind::Section) {
             current = parsed.name.toCaseFolded();
             // NOTE: a repeated section is kept in the file but never searched, as with
@@ -175,18 +179,23 @@ void IniFile::rebuildIndex()
             if (indexing)
                 m_sections[current].header = i;
         } else if (parsed.kind == LineKind::Key && indexing) {
-            SectionEntry &entry = m_sections[current];
+            // The first key of a name counts.
+            QHash<QString, int> &keys = m_sections[current].keys;
             const QString key = parsed.name.toCaseFolded();
-            if (!entry.keys.contains(key))
-                entry.keys.insert(key, i);
+            if (!keys.contains(key))
+                keys.insert(key, i);
         }
+        m_lines.append(Line{std::move(text), std::move(raw), false,
+                            parsed.kind == LineKind::Section, {}});
     }
+    if (backupNeeded())
+        m_original = bytes;
 }
 
 int IniFile::sectionEnd(int headerLine) const
 {
     for (int i = headerLine + 1; i < m_lines.size(); ++i) {
-        if (parseLine(m_lines[i].text).kind == LineKind::Section)
+        if (m_lines[i].isSection)
             return i;
     }
     return int(m_lines.size());
@@ -201,7 +210,7 @@ QString IniFile::readString(const QString &section, const QString &key,
     const auto k = s->keys.constFind(fold(key));
     if (k == s->keys.cend())
         return defaultValue;
-    const QString &line = m_lines[*k].text;
+    const QString &line = lineAt(*k).text;
     return trimBlanks(QStringView(line).sliced(line.indexOf(u'=') + 1));
 }
 
@@ -222,11 +231,17 @@ QStringList IniFile::keys(const QString &section) const
     const auto s = m_sections.constFind(fold(section));
     if (s == m_sections.cend())
         return names;
-    const int end = sectionEnd(s->header);
-    for (int i = s->header + 1; i < end; ++i) {
-        const ParsedLine parsed = parseLine(m_lines[i].text);
-        if (parsed.kind == LineKind::Key && s->keys.value(parsed.name.toCaseFolded()) == i)
+    const auto addName = [&](int ref) {
+        const ParsedLine parsed = parseLine(lineAt(ref).text);
+        if (parsed.kind == LineKind::Key && s->keys.value(parsed.name.toCaseFolded()) == ref)
             names << parsed.name;
+    };
+    const int end = sectionEnd(s->header);
+    for (int i = s->header; i < end; ++i) {
+        if (i > s->header)
+            addName(i);
+        for (const int ref : m_lines[i].added)
+            addName(ref);
     }
     return names;
 }
@@ -248,7 +263,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         const auto k = s->keys.constFind(keyName.toCaseFolded());
         if (k != s->keys.cend()) {
             // Keep the line's own spelling of the key and its spacing around "=".
-            Line &line = m_lines[*k];
+            Line &line = lineAt(*k);
             qsizetype valueStart = line.text.indexOf(u'=') + 1;
             while (valueStart < line.text.size() && isBlank(line.text[valueStart]))
                 ++valueStart;
@@ -258,26 +273,39 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         }
         // After the section's last non-blank line, so the blank line that parts it from the
         // next section stays in place.
+        // Keys added before follow that line already; the new one goes after them.
         int at = sectionEnd(s->header);
-        while (at - 1 > s->header && isBlankLine(m_lines[at - 1].text))
+        while (at - 1 > s->header && m_lines[at - 1].added.isEmpty()
+               && isBlankLine(m_lines[at - 1].text))
             --at;
-        m_lines.insert(at, Line{keyName + u'=' + cleanValue, {}, true});
+        m_added.append(Line{keyName + u'=' + cleanValue, {}, true, false, {}});
+        const int ref = -int(m_added.size());
+        m_lines[at - 1].added.append(ref);
+        m_sections[sectionName.toCaseFolded()].keys.insert(keyName.toCaseFolded(), ref);
     } else {
-        if (!m_lines.isEmpty() && !isBlankLine(m_lines.last().text))
-            m_lines.append(Line{QString(), {}, true});
-        m_lines.append(Line{u'[' + sectionName + u']', {}, true});
-        m_lines.append(Line{keyName + u'=' + cleanValue, {}, true});
+        // Lines are only ever appended here, so every reference held stays valid.
+        if (!m_lines.isEmpty() && (!m_lines.last().added.isEmpty() || !isBlankLine(m_lines.last().text)))
+            m_lines.append(Line{QString(), {}, true, false, {}});
+        SectionEntry &entry = m_sections[sectionName.toCaseFolded()];
+        entry.header = int(m_lines.size());
+        m_lines.append(Line{u'[' + sectionName + u']', {}, true, true, {}});
+        entry.keys.insert(keyName.toCaseFolded(), int(m_lines.size()));
+        m_lines.append(Line{keyName + u'=' + cleanValue, {}, true, false, {}});
     }
-    rebuildIndex();
     return true;
 }
 
 QByteArray IniFile::toBytes() const
 {
     QByteArray bytes;
-    for (const Line &line : m_lines) {
+    const auto add = [&bytes](const Line &line) {
         bytes += line.rewritten ? line.text.toUtf8() : line.bytes;
         bytes += "\r\n";
+    };
+    for (const Line &line : m_lines) {
+        add(line);
+        for (const int ref : line.added)
+            add(lineAt(ref));
     }
     return bytes;
 }

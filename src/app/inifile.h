@@ -21,12 +21,20 @@
 // backupPath() before the first save replaces it. An existing backup is never replaced:
 // it holds the file as it was before the program first rewrote it, and a later run would
 // only find an already rewritten file to copy.
+//
+// Reading, looking up and writing a key cost time in proportion to the file's size at most,
+// once each; a file past the size limit is not read at all.
 class IniFile
 {
 public:
+    // The largest file the constructor reads by default. Settings and language files are a
+    // few kilobytes; a file past this is not what the program wrote.
+    static constexpr qint64 kDefaultMaxBytes = 2 * 1024 * 1024;
+
     // Loads path; a missing file reads as empty. A file that exists but cannot be read also
-    // reads as empty, and then save() refuses to overwrite it (see loadError()).
-    explicit IniFile(QString path);
+    // reads as empty, and then save() refuses to overwrite it (see loadError()). So does a
+    // file larger than maxBytes, which is not read at all (see tooLarge()).
+    explicit IniFile(QString path, qint64 maxBytes = kDefaultMaxBytes);
 
     // Parses bytes as file content; save() goes to path (none when empty).
     static IniFile fromBytes(const QByteArray &bytes, QString path = {});
@@ -34,6 +42,10 @@ public:
     const QString &path() const { return m_path; }
     // Why the file could not be read; empty when it was read or is missing.
     const QString &loadError() const { return m_loadError; }
+    // The file was larger than the limit it was opened with and was left unread (loadError()
+    // says so); fileSize() is its size.
+    bool tooLarge() const { return m_tooLarge; }
+    qint64 fileSize() const { return m_fileSize; }
     // Lines that were not valid UTF-8 and were read as Windows-1251.
     int nonUtf8Lines() const { return m_nonUtf8Lines; }
     // False when the bytes held NUL or other control bytes that no text file holds.
@@ -73,7 +85,6 @@ public:
 private:
     IniFile() = default;
     void parse(const QByteArray &bytes);
-    void rebuildIndex();
     int sectionEnd(int headerLine) const;
     void keepOriginal() const;
 
@@ -82,12 +93,18 @@ private:
         QString text;       // decoded, without the line end
         QByteArray bytes;   // as read, without the line end; saved unless rewritten
         bool rewritten = false;
+        bool isSection = false; // "[name]"
+        QList<int> added;   // the keys written into the file after this line, see m_added
     };
+
+    // A line is found by a reference: n >= 0 is m_lines[n], n < 0 is m_added[-n - 1].
+    Line &lineAt(int ref) { return ref >= 0 ? m_lines[ref] : m_added[-ref - 1]; }
+    const Line &lineAt(int ref) const { return ref >= 0 ? m_lines[ref] : m_added[-ref - 1]; }
 
     struct SectionEntry
     {
-        int header = -1;              // line of "[name]"
-        QHash<QString, int> keys;     // folded key name -> its first line
+        int header = -1;              // line of "[name]", in m_lines
+        QHash<QString, int> keys;     // folded key name -> its first line (a reference)
     };
 
     QString m_path;
@@ -95,6 +112,13 @@ private:
     QByteArray m_original; // the bytes read, while a save has to back them up
     int m_nonUtf8Lines = 0;
     bool m_isText = true;
+    bool m_tooLarge = false;
+    qint64 m_fileSize = 0;
+    // The file's lines in order, and the lines added to a section that existed: these hang
+    // after the section's last line (its Line::added), so that no write moves a line and
+    // the index stays valid without being rebuilt; each write costs no more than a look
+    // through its own section.
     QList<Line> m_lines;
+    QList<Line> m_added;
     QHash<QString, SectionEntry> m_sections; // folded section name -> its first occurrence
 };

@@ -163,6 +163,11 @@ private:
 // had to be read as something other than UTF-8 text.
 QString fileNote(const IniFile &ini, const QString &fileName)
 {
+    if (ini.tooLarge()) {
+        return QStringLiteral("%1: not read, %2; the defaults are used, and the file is left "
+                              "as it is (what this run changes in the settings is not kept)")
+            .arg(fileName, ini.loadError());
+    }
     if (!ini.loadError().isEmpty()) {
         return QStringLiteral("%1: cannot be read (%2); the defaults are used and the file is "
                               "left as it is")
@@ -434,6 +439,12 @@ void SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
 void SaveSetup(const Settings &s, IniFile &ini, const QDate &today,
                const std::function<void()> &saveMessagePad)
 {
+    // A file too large to be read was left as it is at start-up, which said so; it stays so.
+    if (ini.tooLarge()) {
+        if (saveMessagePad)
+            saveMessagePad();
+        return;
+    }
     for (const SettingsKey *key : keysSavedAtShutdown())
         ini.writeString(key->section, key->name, savedText(*key, s, today));
 
@@ -454,6 +465,8 @@ void writeLastLaunchDate(Settings &s, const QString &iniPath, const QDate &today
 {
     s.lastLaunchDate = today;
     IniFile ini(iniPath);
+    if (ini.tooLarge())
+        return;
     ini.writeString(kGeneral, kLastLaunchDate, DmyDate::toText(today));
     ini.save();
 }
@@ -461,6 +474,8 @@ void writeLastLaunchDate(Settings &s, const QString &iniPath, const QDate &today
 void writeRunCount(const Settings &s, const QString &iniPath)
 {
     IniFile ini(iniPath);
+    if (ini.tooLarge())
+        return;
     ini.writeString(kGeneral, QStringLiteral("runCount"), QString::number(s.runCount));
     ini.save();
 }

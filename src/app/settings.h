@@ -139,7 +139,9 @@ void loadSettings(Settings &s, const IniFile &ini, const QDate &today);
 
 // Writes the settings that shut-down keeps back into iniPath (other lines of the file stay
 // as they are), with lastLaunchDate := today, then calls saveMessagePad (when set), also
-// when writing the file failed. Throws FileError when the file could not be written.
+// when writing the file failed. Throws FileError when the file could not be written. A file
+// too large to be read (IniFile::tooLarge(), which loadSettings notes) is left as it is;
+// so do writeLastLaunchDate and writeRunCount.
 void SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
                const std::function<void()> &saveMessagePad);
 // The same into a file already read, which may carry other sections the caller wrote.
