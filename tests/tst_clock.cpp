@@ -1,11 +1,15 @@
+#include "filesizelimit.h"
 #include "framefixture.h"
 #include "platformfakes.h"
+#include "testfiles.h"
 
 #include "clock/reminderclock.h"
+#include "common/vexerror.h"
 #include "store/dmydate.h"
 #include "store/refkey.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -533,6 +537,98 @@ private slots:
         QCOMPARE(c.frame->pad().lines().filter(QStringLiteral("...->")), QStringList{"...-> #0 [ 13.03.26 :: 08:00 ]"});
         QVERIFY(c.frame->pad().lines().filter(QStringLiteral("typed")).isEmpty());
         QCOMPARE(c.f.iniValue(QStringLiteral("General"), QStringLiteral("runCount")), QStringLiteral("0"));
+    }
+
+    // A large pad file: the pad shows only its newest part (the file is newest first) and
+    // says what it left out; every save writes the rest back below the pad's lines, byte for
+    // byte, start after start, until the user clears the pad.
+    void largePadFileKeepsWhatThePadDoesNotShow_data()
+    {
+        QTest::addColumn<QByteArray>("shown");  // the lines the pad takes
+        QTest::addColumn<QByteArray>("older");  // what it leaves in the file
+
+        QByteArray lines;
+        for (int i = 0; i < 6000; ++i)
+            lines += "line " + QByteArray::number(i) + "\r\n";
+        const qsizetype fiveThousand = lines.indexOf("line 5000\r\n");
+        QTest::newRow("more lines than the pad takes") << lines.left(fiveThousand) << lines.mid(fiveThousand);
+
+        QByteArray wide; // lines of 1000 bytes: the byte limit comes first
+        for (int i = 0; i < 2000; ++i)
+            wide += QByteArray::number(i).leftJustified(998, 'y') + "\r\n";
+        const qsizetype oneMB = 1024 * 1024 / 1000 * 1000;
+        QTest::newRow("more bytes than the pad takes") << wide.left(oneMB) << wide.mid(oneMB);
+
+        // Older lines in the Cyrillic code page with LF ends stay exactly as they were.
+        QTest::newRow("a long line ends what is shown")
+            << QByteArray("newest\r\nnext\r\n")
+            << "\xcf\xf0\xe8\xe2\xe5\xf2 " + QByteArray(100 * 1024, 'x') + "\nolder \xcf\xf0\xe8\n";
+        QTest::newRow("a first line of 50 KB without a line end")
+            << QByteArray() << QByteArray(50 * 1024, 'z');
+    }
+    void largePadFileKeepsWhatThePadDoesNotShow()
+    {
+        QFETCH(QByteArray, shown);
+        QFETCH(QByteArray, older);
+        FrameFixture f;
+        f.writeIni("[General]\r\nlastLaunchDate=11.03.26\r\n");
+        const QString path = f.folder + QStringLiteral("msgpad.txt");
+        writeFile(path, shown + older);
+        QStringList fileLines = QString::fromUtf8(shown).split(QStringLiteral("\r\n"));
+        fileLines.removeLast(); // after the last line end
+        const auto bytesOf = [](const QStringList &lines) {
+            return lines.isEmpty() ? QByteArray() : (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        };
+
+        for (int start = 1; start <= 2; ++start) {
+            auto frame = f.start();
+            const QStringList lines = frame->pad().lines();
+            // The header of the start, the note, then the newest lines of the file: on the
+            // first start exactly those of `shown`, later as many of the file's as fit.
+            const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral("^\\.\\.\\.-> #%1 .*").arg(start)));
+            QVERIFY(header >= 0);
+            const QStringList loaded = lines.mid(header + 2);
+            if (start == 1)
+                QCOMPARE(loaded, fileLines);
+            QVERIFY(loaded.size() <= MessagePad::kMaxLoadedLines);
+            QCOMPARE(loaded, fileLines.first(loaded.size()));
+            const QString note = lines[header + 1];
+            QVERIFY2(note.startsWith(QStringLiteral("msgpad.txt: ")) && note.contains(QStringLiteral("until the pad is cleared")),
+                     qPrintable(note));
+            frame->pad().addLine(QStringLiteral("typed in start %1").arg(start));
+            frame->close();
+            const QStringList saved = frame->pad().lines();
+            QVERIFY(readFile(path) == bytesOf(saved) + bytesOf(fileLines.mid(loaded.size())) + older);
+            fileLines = saved + fileLines.mid(loaded.size());
+        }
+
+        // Clearing the pad lets the older part go as well.
+        auto frame = f.start();
+        f.prompter.answer = true;
+        frame->clearMessagePad();
+        frame->pad().addLine(QStringLiteral("after clearing"));
+        frame->close();
+        QCOMPARE(MessagePad::readFile(path), frame->pad().lines());
+        QVERIFY(!readFile(path).contains(older.right(20)));
+    }
+
+    // A save that cannot be completed leaves the pad's file whole, the part not loaded too.
+    void failedPadSaveLeavesTheFile()
+    {
+        QByteArray lines;
+        for (int i = 0; i < 6000; ++i)
+            lines += "line " + QByteArray::number(i) + "\r\n";
+        FrameFixture f;
+        f.writeIni("[General]\r\nlastLaunchDate=11.03.26\r\n");
+        const QString path = f.folder + QStringLiteral("msgpad.txt");
+        writeFile(path, lines);
+        auto frame = f.start();
+        {
+            const FileSizeLimit limit(4096);
+            QVERIFY(limit.ok());
+            QVERIFY_THROWS_EXCEPTION(FileError, frame->pad().save(path));
+        }
+        QVERIFY(readFile(path) == lines);
     }
 
     // A pad file from the older program (CR LF, Cyrillic code page) is read as written.

@@ -421,13 +421,17 @@ void Frame::preparePad()
     if (!QFile::exists(padPath()))
         return;
     const QDate today = m_clock.today();
+    // The pad loads the newest part of a large file; the rest stays in the file.
+    QString leftInFile;
     if (today != m_settings.lastLaunchDate) {
         m_pad.clear();
         m_settings.runCount = 0;
     } else {
-        m_pad.setLines(MessagePad::readFile(padPath()));
+        leftInFile = m_pad.load(padPath());
         ++m_settings.runCount;
     }
+    if (!leftInFile.isEmpty())
+        m_pad.addLine(leftInFile);
     m_pad.addLine(QStringLiteral("...-> #%1 [ %2 :: %3 ]")
                       .arg(m_settings.runCount)
                       .arg(DmyDate::toText(today), m_store.getTime()));
@@ -436,7 +440,7 @@ void Frame::preparePad()
 
 void Frame::saveMessagePad()
 {
-    MessagePad::writeFile(padPath(), m_pad.lines());
+    m_pad.save(padPath());
 }
 
 void Frame::loadNotebooks(bool firstStart)
