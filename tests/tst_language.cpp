@@ -357,6 +357,53 @@ private slots:
         QCOMPARE(f.label(QStringLiteral("CommentLb"))->toolTip(), QString());
     }
 
+    // A text longer than a window takes is cut, never inside a character; up to the limit
+    // a text is taken whole.
+    void longTextsAreCut_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("shown");
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("100000 characters") << QString(100000, QLatin1Char('A'))
+                                           << QString(299, QLatin1Char('A')) + ellipsis;
+        QTest::newRow("300 characters") << QString(300, QLatin1Char('B')) << QString(300, QLatin1Char('B'));
+        // Characters outside the basic plane take two UTF-16 units each.
+        const QString clef = QStringLiteral("\U0001D11E");
+        QTest::newRow("pairs of units") << clef.repeated(400) << clef.repeated(149) + ellipsis;
+    }
+    void longTextsAreCut()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, shown);
+        WindowFixture f;
+        QVERIFY(f.writeLanguageFile(QStringLiteral("english.lng"),
+                                    "[Form1]\r\nInsert1.c=" + written.toUtf8() + "\r\nInsertBtn.Hint="
+                                        + written.toUtf8() + "\r\n[taskForm]\r\nTaskLb.c=" + written.toUtf8()
+                                        + "\r\n"));
+        f.taskForm();
+        f.load(0);
+        QCOMPARE(f.action(QStringLiteral("Insert1"))->text(), shown);
+        QCOMPARE(f.window.findChild<QToolButton *>(QStringLiteral("InsertBtn"))->toolTip(), shown);
+        QCOMPARE(f.label(QStringLiteral("TaskLb"))->text(), shown);
+    }
+
+    // A language file larger than the program reads is not read: the windows keep the texts
+    // they show, and the pad says why.
+    void languageFileTooLargeIsNotRead()
+    {
+        WindowFixture f;
+        QVERIFY(f.writeLanguageFile(QStringLiteral("english.lng"), "[Form1]\r\nInsert1.c=Add\r\n"));
+        f.window.applyLanguage(0);
+        QCOMPARE(f.action(QStringLiteral("Insert1"))->text(), QStringLiteral("Add"));
+        QVERIFY(f.writeLanguageFile(QStringLiteral("english.lng"),
+                                    "[Form1]\r\nInsert1.c=Huge\r\n; " + QByteArray(3 * 1024 * 1024, 'x') + "\r\n"));
+        f.window.applyLanguage(0);
+        QCOMPARE(f.action(QStringLiteral("Insert1"))->text(), QStringLiteral("Add"));
+        const QStringList notes = f.window.frame().pad().lines().filter(QStringLiteral("english.lng: not read"));
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].contains(QStringLiteral("3.0 MB")), qPrintable(notes[0]));
+    }
+
     // A Windows-1251 line reads as Cyrillic, as in files written on Russian Windows systems.
     void windows1251File()
     {

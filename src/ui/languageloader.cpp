@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
@@ -171,6 +172,19 @@ QWidget *findTaskForm(QWidget &mainWindow)
     return mainWindow.findChild<QWidget *>(kTaskFormName);
 }
 
+// value, cut to the longest text a window takes from the file.
+QString bounded(QString value)
+{
+    if (value.size() <= kMaxLanguageText)
+        return value;
+    qsizetype keep = kMaxLanguageText - 1;
+    if (value[keep - 1].isHighSurrogate()) // never half a character
+        --keep;
+    value.truncate(keep);
+    value += QChar(0x2026);
+    return value;
+}
+
 void appendOnce(QStringList &list, const QString &name)
 {
     if (!list.contains(name))
@@ -236,7 +250,7 @@ QStringList applyMainWindowTexts(QWidget &mainWindow, const IniFile &file, TaskT
     QStringList missing;
     for (const QString &key : mainWindowLanguageKeys()) {
         const auto [name, suffix] = splitKey(key);
-        const QString value = file.readString(kMainSection, key, mainWindowLanguageDefault(key));
+        const QString value = bounded(file.readString(kMainSection, key, mainWindowLanguageDefault(key)));
         if (!applyMainKey(mainWindow, index, model, name, suffix, value))
             appendOnce(missing, name);
     }
@@ -248,7 +262,7 @@ QStringList applyTaskFormTexts(QWidget &taskForm, const IniFile &file)
     QStringList missing;
     for (const QString &key : taskFormLanguageKeys()) {
         const auto [name, suffix] = splitKey(key);
-        const QString value = file.readString(kTaskFormSection, key, taskFormLanguageDefault(key));
+        const QString value = bounded(file.readString(kTaskFormSection, key, taskFormLanguageDefault(key)));
         if (name == kFormName) {
             taskForm.setWindowTitle(value);
             continue;
@@ -267,9 +281,16 @@ QStringList applyTaskFormTexts(QWidget &taskForm, const IniFile &file)
 }
 
 QStringList loadLanguage(QWidget &mainWindow, QWidget *taskForm, const QString &programFolder,
-                         int iLanguage, TaskTableModel *model)
+                         int iLanguage, TaskTableModel *model, QStringList *notes)
 {
     const IniFile file(languageFilePath(programFolder, iLanguage));
+    if (file.tooLarge()) {
+        if (notes) {
+            *notes << QStringLiteral("Lang/%1: not read, %2; the windows keep the texts they show")
+                          .arg(QFileInfo(file.path()).fileName(), file.loadError());
+        }
+        return {};
+    }
     QStringList missing = applyMainWindowTexts(mainWindow, file, model);
     if (!taskForm)
         taskForm = findTaskForm(mainWindow);
@@ -280,7 +301,9 @@ QStringList loadLanguage(QWidget &mainWindow, QWidget *taskForm, const QString &
 
 void loadTaskFormLanguage(QWidget &taskForm, const QString &programFolder, int iLanguage)
 {
-    applyTaskFormTexts(taskForm, IniFile(languageFilePath(programFolder, iLanguage)));
+    const IniFile file(languageFilePath(programFolder, iLanguage));
+    if (!file.tooLarge())
+        applyTaskFormTexts(taskForm, file);
 }
 
 QStringList missingElements(QWidget &window, const QStringList &keys)

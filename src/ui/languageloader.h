@@ -13,6 +13,13 @@ class TaskTableModel;
 // task-list column. Section Form1 is the main window, section taskForm the task properties
 // window. A key missing from the file gives its default (the empty text unless stated), so a
 // missing key empties what it sets; a missing file reads as empty.
+//
+// What the loader takes is bounded: a text longer than kMaxLanguageText characters is cut
+// to that length (ending in "…"), and a file larger than IniFile::kDefaultMaxBytes is not
+// read at all: the windows keep the texts they show, and the load says so in a note.
+
+// The longest caption, hint or column title taken from a language file.
+inline constexpr int kMaxLanguageText = 300;
 
 // The file of iLanguage: russian.lng for 1, macedonian.lng for 2, english.lng otherwise.
 QString languageFilePath(const QString &programFolder, int iLanguage);
@@ -42,11 +49,14 @@ QStringList applyTaskFormTexts(QWidget &taskForm, const IniFile &file);
 // window. A null taskForm or model is looked up under mainWindow (object name
 // "taskPropsForm", the window's TaskTableModel); a properties window not made yet is left
 // alone, as it applies the language when it is made (loadTaskFormLanguage). Returns the
-// element names that were not found, those of the main window first.
+// element names that were not found, those of the main window first. A file too large to
+// be read changes nothing; then a line for the user saying so goes to notes (when given).
 QStringList loadLanguage(QWidget &mainWindow, QWidget *taskForm, const QString &programFolder,
-                         int iLanguage, TaskTableModel *model = nullptr);
+                         int iLanguage, TaskTableModel *model = nullptr,
+                         QStringList *notes = nullptr);
 
-// The taskForm section of iLanguage's file, applied to the task properties window.
+// The taskForm section of iLanguage's file, applied to the task properties window (not
+// when the file is too large to be read).
 void loadTaskFormLanguage(QWidget &taskForm, const QString &programFolder, int iLanguage);
 
 // The element names the keys address (the part before the suffix) that window lacks, each

@@ -491,7 +491,10 @@ void MainWindow::applyLanguage(int iLanguage)
     for (QAction *item : m_languageGroup->actions())
         item->setChecked(item->data().toInt() == (iLanguage == 1 || iLanguage == 2 ? iLanguage : 0));
     // The captions, hints and column titles of the main window and the properties window.
-    loadLanguage(*this, nullptr, m_frame->resourceFolder(), iLanguage, m_model);
+    QStringList notes;
+    loadLanguage(*this, nullptr, m_frame->resourceFolder(), iLanguage, m_model, &notes);
+    for (const QString &note : notes)
+        m_frame->pad().addLine(note);
 }
 
 void MainWindow::startTimer()
