@@ -10,6 +10,7 @@
 #include "notebooks/notebookset.h"
 #include "store/refkey.h"
 #include "store/storeerror.h"
+#include "taskops/taskcommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,42 @@ private slots:
         f.clock.set(QDate(2026, 3, 12), QTime(0, 1, 0));
         frame->tick();
         QCOMPARE(frame->dailyRunsThisSession(), 1);
+    }
+
+    // Open tasks moved on every midnight make each day's step larger than the last; the
+    // history still holds no more rows than its budget, and what it holds undoes cleanly.
+    void midnightsKeepTheHistoryWithinItsRowBudget()
+    {
+        FrameFixture f;
+        f.writeIni("[General]\r\nlastLaunchDate=11.03.26\r\nfShiftMutedTasks=1\r\n");
+        auto frame = f.start();
+        frame->firstShow();
+        constexpr int kMuted = 60;
+        for (int i = 0; i < kMuted; ++i)
+            f.addTask(*frame, QStringLiteral("muted %1").arg(i), RefKey::fromNumber(5));
+        const QString mutedToday = QStringLiteral("select * from tasks where STATEKEY = '%1' and DATE = '%2'")
+                                       .arg(RefKey::fromNumber(5));
+        QCOMPARE(frame->store().selectRows(mutedToday.arg(QStringLiteral("2026-03-11"))).size(), size_t(kMuted));
+        const TaskCommands &commands = frame->taskCommands();
+        QDate day(2026, 3, 11);
+        for (int i = 0; i < 12; ++i) {
+            day = day.addDays(1);
+            f.clock.set(day, QTime(0, 0, 1));
+            frame->tick();
+            QVERIFY(commands.historyRows() <= TaskCommands::kHistoryRows);
+        }
+        QCOMPARE(frame->dailyRunsThisSession(), 12);
+        QCOMPARE(frame->store().selectRows(mutedToday.arg(day.toString(Qt::ISODate))).size(), size_t(kMuted));
+        QVERIFY(commands.history().count() < 24); // two steps a day: the date mark, the move
+        // The steps kept are the newest: undoing them all meets no change they do not know.
+        int undone = 0;
+        while (commands.history().canUndo()) {
+            frame->taskCommands().undo();
+            ++undone;
+        }
+        QVERIFY(undone > 0);
+        QVERIFY(f.prompter.errors.isEmpty());
+        QVERIFY(frame->store().selectRows(mutedToday.arg(day.toString(Qt::ISODate))).empty());
     }
 
     void tickPutsTheEditedRowBackIntoEditing()

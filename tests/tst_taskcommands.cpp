@@ -243,6 +243,54 @@ private slots:
         QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks")).size(), size_t(1));
     }
 
+    // The history's rows are bounded as well as its steps: the oldest steps go first, and
+    // a step larger than the whole budget is still kept as the newest, until the next one.
+    void historyKeepsItsRowBudget()
+    {
+        CommandFixture f;
+        const qsizetype big = TaskCommands::kHistoryRows + 100;
+        const auto insertRows = [](qsizetype n) {
+            return [n](TaskStore &s, const TaskContext &) {
+                s.runStatement(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                                              "insert into tasks (TASK) select 'row ' || i from n"),
+                               {n});
+                return SelectionAfter{};
+            };
+        };
+        f.commands->run(QStringLiteral("Small"), f.context(), insertRows(3));
+        const QStringList afterSmall = dump(*f.store);
+        f.commands->run(QStringLiteral("Big"), f.context(), insertRows(big));
+        QCOMPARE(f.commands->history().count(), 1);
+        QCOMPARE(f.commands->history().undoText(), QStringLiteral("Big"));
+        QCOMPARE(f.commands->historyRows(), big);
+        const QStringList afterBig = dump(*f.store);
+        f.commands->undo();
+        QCOMPARE(dump(*f.store), afterSmall);
+        QVERIFY(!f.commands->history().canUndo()); // the small step was forgotten
+        f.commands->redo();
+        QCOMPARE(dump(*f.store), afterBig);
+
+        f.commands->run(QStringLiteral("Small again"), f.context(), insertRows(2));
+        QCOMPARE(f.commands->history().count(), 1);
+        QCOMPARE(f.commands->historyRows(), 2);
+
+        // Steps within the budget are all kept; the first one past it drops the oldest.
+        const qsizetype each = TaskCommands::kHistoryRows / 10;
+        for (int i = 0; i < 10; ++i)
+            f.commands->run(QStringLiteral("Step %1").arg(i), f.context(), insertRows(each));
+        QCOMPARE(f.commands->history().count(), 10); // "Small again" gone
+        QCOMPARE(f.commands->history().text(0), QStringLiteral("Step 0"));
+        QCOMPARE(f.commands->historyRows(), 10 * each);
+        f.commands->run(QStringLiteral("Step 10"), f.context(), insertRows(1));
+        QCOMPARE(f.commands->history().count(), 10);
+        QCOMPARE(f.commands->history().text(0), QStringLiteral("Step 1"));
+        // Everything kept undoes in order, down to where the oldest kept step began.
+        while (f.commands->history().canUndo())
+            f.commands->undo();
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks")).size(),
+                 size_t(3 + big + 2 + each));
+    }
+
     // A command that fails halfway leaves no trace in the file, the list or the history.
     void failingCommandIsRolledBackWhole()
     {

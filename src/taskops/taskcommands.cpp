@@ -2,6 +2,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 #include "common/vexerror.h"
 
 #include "store/storeerror.h"
@@ -20,6 +22,7 @@ public:
     void undo() override {}
     void redo() override {}
     const std::vector<RowImage> &images() const { return m_images; }
+    std::vector<RowImage> takeImages() { return std::move(m_images); }
 
 private:
     std::vector<RowImage> m_images;
@@ -51,7 +54,7 @@ void placeCursor(TaskList &list, const SelectionAfter &after)
 
 TaskCommands::TaskCommands(TaskStore &store, QObject *parent) : QObject(parent), m_store(store)
 {
-    m_history.setUndoLimit(200);
+    m_history.setUndoLimit(kHistorySteps);
 }
 
 TaskCommands::~TaskCommands() = default;
@@ -97,7 +100,7 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
     }
     placeCursor(list, after);
     if (!images.empty())
-        m_history.push(new TaskStep(text, std::move(images)));
+        record(text, std::move(images));
     if (after.keepEditing && list.isOpen() && list.count() > 0)
         list.edit();
     return after;
@@ -111,6 +114,42 @@ void TaskCommands::postPendingEdit()
         store.tasksQ().post();
         return SelectionAfter{{}, store.tasksQ().bookmark()};
     }, false);
+}
+
+void TaskCommands::record(const QString &text, std::vector<RowImage> images)
+{
+    // A push forgets the steps that were undone, so everything below is history that can
+    // still be undone, oldest first.
+    m_history.push(new TaskStep(text, std::move(images)));
+    qsizetype rows = historyRows();
+    if (rows <= kHistoryRows || m_history.count() == 1)
+        return;
+    // Only the newest steps are kept: an undo reaches back step by step, so the ones it
+    // would reach last are the ones it can do without. The stack cannot drop its oldest
+    // commands, so it is built again from the kept ones.
+    int first = 0;
+    while (first < m_history.count() - 1 && rows > kHistoryRows) {
+        rows -= qsizetype(static_cast<const TaskStep *>(m_history.command(first))->images().size());
+        ++first;
+    }
+    std::vector<std::pair<QString, std::vector<RowImage>>> kept;
+    for (int i = first; i < m_history.count(); ++i) {
+        // The stack hands out its commands as const; the steps are taken apart just before
+        // it deletes them.
+        auto *step = const_cast<TaskStep *>(static_cast<const TaskStep *>(m_history.command(i)));
+        kept.emplace_back(step->text(), step->takeImages());
+    }
+    m_history.clear();
+    for (auto &[stepText, stepImages] : kept)
+        m_history.push(new TaskStep(stepText, std::move(stepImages)));
+}
+
+qsizetype TaskCommands::historyRows() const
+{
+    qsizetype rows = 0;
+    for (int i = 0; i < m_history.count(); ++i)
+        rows += qsizetype(static_cast<const TaskStep *>(m_history.command(i))->images().size());
+    return rows;
 }
 
 RowJournal &TaskCommands::journal()

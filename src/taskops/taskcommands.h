@@ -47,6 +47,14 @@ public:
     const QUndoStack &history() const { return m_history; }
     // Whether a command is under way (one that shows its progress lets events in).
     bool isRunning() const { return m_running > 0; }
+    // The history keeps at most kHistorySteps steps and, beyond its newest step, no more
+    // than kHistoryRows row images: the oldest steps are forgotten first. A step is as large
+    // as the rows its command touched (moving a month of open tasks to today holds every
+    // one of them, before and after), so a count of steps alone does not bound it.
+    static constexpr int kHistorySteps = 200;
+    static constexpr qsizetype kHistoryRows = 300;
+    // How many row images the steps of the history hold, undone steps included.
+    qsizetype historyRows() const;
     // Forgets every step (the store was reopened on another file, or closed).
     void clearHistory() { m_history.clear(); }
 
@@ -54,6 +62,9 @@ private:
     SelectionAfter runRecorded(const QString &text, const TaskContext &context, const Command &command,
                                bool postEditFirst);
     SelectionAfter restore(RowJournal::Side side);
+    // Pushes a step and forgets the oldest steps while the history holds more rows than
+    // kHistoryRows; the new step itself is always kept.
+    void record(const QString &text, std::vector<RowImage> images);
     // The journal of the store's connection, made (and its triggers installed) once per
     // connection: a reopened store has a new one.
     RowJournal &journal();
