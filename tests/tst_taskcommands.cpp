@@ -193,6 +193,74 @@ private slots:
         QVERIFY(!f.commands->history().canRedo());
     }
 
+    // An undo or redo the store refuses halfway (here on the second row of a two-row step)
+    // changes nothing: the table is as before, the history where it was, and once the store
+    // takes writes again the same undo and redo work.
+    void refusedUndoChangesNothing_data()
+    {
+        QTest::addColumn<bool>("redo");
+        QTest::newRow("undo") << false;
+        QTest::newRow("redo") << true;
+    }
+    void refusedUndoChangesNothing()
+    {
+        QFETCH(bool, redo);
+        CommandFixture f;
+        f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2026-03-11', '09:00', 'first')"));
+        const qint64 second = f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2026-03-11', '10:00', 'second')"));
+        const QStringList original = dump(*f.store);
+        f.commands->run(QStringLiteral("Rename"), f.context(), [](TaskStore &s, const TaskContext &) {
+            s.runStatement(QStringLiteral("update tasks set TASK = TASK || ' renamed'"));
+            return SelectionAfter{};
+        });
+        const QStringList renamed = dump(*f.store);
+        QCOMPARE(f.commands->history().count(), 1);
+        if (redo)
+            f.commands->undo();
+
+        QSqlQuery q(f.store->database());
+        QVERIFY(q.exec(QStringLiteral("create temp trigger refuse before update on tasks when old.rowid = %1 "
+                                      "begin select raise(abort, 'disk is full'); end").arg(second)));
+        const QStringList before = dump(*f.store);
+        QVERIFY_THROWS_EXCEPTION(StoreError, redo ? f.commands->redo() : f.commands->undo());
+        QCOMPARE(dump(*f.store), before);
+        QCOMPARE(f.commands->history().canUndo(), !redo);
+        QCOMPARE(f.commands->history().canRedo(), redo);
+        QVERIFY(f.store->database().transaction()); // none left open
+        QVERIFY(f.store->database().rollback());
+
+        QVERIFY(q.exec(QStringLiteral("drop trigger temp.refuse")));
+        if (redo) {
+            f.commands->redo();
+            QCOMPARE(dump(*f.store), renamed);
+        } else {
+            f.commands->undo();
+            QCOMPARE(dump(*f.store), original);
+        }
+    }
+
+    // A row the command leaves in edit is posted as part of the command: one step, which
+    // its undo takes back whole.
+    void rowLeftInEditIsPartOfTheStep()
+    {
+        CommandFixture f;
+        const qint64 row = f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2026-03-11', '09:00', 'original')"));
+        const QStringList before = dump(*f.store);
+        f.commands->run(QStringLiteral("Retitle"), f.context(), [](TaskStore &s, const TaskContext &) {
+            s.tasksQ().edit();
+            s.tasksQ().setText(TaskField::Task, QStringLiteral("retitled"));
+            return SelectionAfter{};
+        });
+        QVERIFY(!f.list().isEditing());
+        QCOMPARE(f.store->selectRows(QStringLiteral("select * from tasks where rowid = ?"), {row})[0].record.task,
+                 QStringLiteral("retitled"));
+        QCOMPARE(f.commands->history().count(), 1);
+        QCOMPARE(f.commands->history().undoText(), QStringLiteral("Retitle"));
+        f.commands->undo();
+        QCOMPARE(dump(*f.store), before);
+        QVERIFY(!f.commands->history().canUndo());
+    }
+
     // An edit in progress when a command runs is a step of its own: undoing the command
     // leaves it.
     void pendingEditIsAStepOfItsOwn()
