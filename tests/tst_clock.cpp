@@ -354,6 +354,37 @@ private slots:
         QCOMPARE(c.frame->pad().lines().filter(QStringLiteral("works again")).size(), 1);
     }
 
+    // A disarm the store refuses is taken back whole: the next tick of the same minute
+    // writes the flag without announcing the reminder a second time, and the task commands,
+    // which need a transaction of their own, work on.
+    void refusedDisarmIsTakenBack()
+    {
+        ClockFixture c(QTime(15, 59, 0));
+        const qint64 due = c.add(kToday, QStringLiteral("16:00"), kToday, QStringLiteral("18:00"), QStringLiteral("Standup"));
+        c.failWrites(true);
+        c.tickAt(kToday, QTime(16, 0, 1));
+        QCOMPARE(c.column(due, "REMINDFLAG"), QStringLiteral("+"));
+        QCOMPARE(c.f.prompter.errors.size(), 1);
+        c.failWrites(false);
+        c.tickAt(kToday, QTime(16, 0, 3));
+        QCOMPARE(c.column(due, "REMINDFLAG"), QStringLiteral("!"));
+        QCOMPARE(c.balloonsWithText(QStringLiteral("Standup")), QStringList{"[16:00 11.03.26] Start todo"});
+        QCOMPARE(c.frame->pad().lines().filter(QStringLiteral("The reminder check works again")).size(), 1);
+        QCOMPARE(c.frame->reminders().unwrittenCount(), 0);
+
+        TaskList &list = c.frame->store().tasksQ();
+        QVERIFY(list.gotoBookmark(due));
+        c.frame->taskCommands().run(QStringLiteral("Rename"), {}, [](TaskStore &s, const TaskContext &) {
+            s.tasksQ().edit();
+            s.tasksQ().setText(TaskField::Task, QStringLiteral("Standup moved"));
+            s.tasksQ().post();
+            return SelectionAfter{};
+        });
+        QCOMPARE(c.column(due, "TASK"), QStringLiteral("Standup moved"));
+        QCOMPARE(c.frame->taskCommands().history().undoText(), QStringLiteral("Rename"));
+        QCOMPARE(c.f.prompter.errors.size(), 1);
+    }
+
     // A task file that cannot be opened is told once, with what to do; the ticks after it
     // skip the reminder check instead of saying so every two seconds.
     void closedStoreIsToldOnce()
@@ -673,7 +704,7 @@ private slots:
         QCOMPARE(c.count(marksOfTomorrow), 1);
         QCOMPARE(c.frame->dailyRunsThisSession(), runs + 1);
         QCOMPARE(c.f.iniValue(QStringLiteral("General"), QStringLiteral("lastLaunchDate")), QStringLiteral("12.03.26"));
-        QCOMPARE(c.count(QStringLiteral("TASK = 'We 12.03.26' or TASK = 'Th 12.03.26'")), 1);
+        QCOMPARE(c.count(QStringLiteral("TASK = 'Th 12.03.26'")), 1); // 12 March 2026 is a Thursday
     }
 
     // The first start of a day with every gate on: one date mark, the time marks, yesterday's
