@@ -117,11 +117,11 @@ struct AnalysisFixture : StoreFixture
             const std::size_t before = allRows().size();
             const AnalysisReport report = analyse(*this, day);
             const std::size_t made = allRows().size() - before;
-            if (std::size_t(report.reminders) != made) {
-                qWarning("%s: report says %d, table got %zu", qPrintable(day.toString(Qt::ISODate)),
-                         report.reminders, made);
+            const QByteArray counted = QStringLiteral("%1: the report says %2 reminders, the table got %3")
+                                           .arg(day.toString(Qt::ISODate)).arg(report.reminders).arg(made).toUtf8();
+            if (!QTest::qVerify(std::size_t(report.reminders) == made, "report.reminders == made",
+                                counted.constData(), __FILE__, __LINE__))
                 return {};
-            }
             if (made > 0)
                 days << day;
         }
@@ -519,6 +519,27 @@ private slots:
         QVERIFY(!f.list().isEditing());
         QCOMPARE(f.list().count(), 2);
         QVERIFY(f.store->pendingTime().isEmpty());
+    }
+
+    // The contacts analysis ends at a refused reminder too: the contacts after it get none.
+    void refusedReminderEndsTheContactsAnalysis()
+    {
+        AnalysisFixture f;
+        f.clock.set(QDate(2026, 3, 12), QTime(9, 0));
+        for (const char *name : {"Anna", "Boris", "Clara"})
+            addContact(f.contacts, QString::fromLatin1(name), QStringLiteral("13.03.80"));
+        QSqlQuery q(f.store->database());
+        QVERIFY2(q.exec(QStringLiteral("create temp trigger refuse before update of TASK on tasks "
+                                       "when new.TASK like '%Boris%' begin select raise(abort, 'disk is full'); end")),
+                 qPrintable(q.lastError().text()));
+        const AnalysisReport report = f.runContacts(QDate(2026, 3, 12));
+        QVERIFY(report.stopped);
+        QCOMPARE(report.reminders, 1);
+        QCOMPARE(report.messages.size(), 1);
+        QVERIFY(report.messages[0].contains(QLatin1String("contacts analysis stopped")));
+        QVERIFY(report.messages[0].contains(QLatin1String("disk is full")));
+        QCOMPARE(f.texts(), QStringList{"[ 13.03.80 - BirthDay ] Anna"});
+        QVERIFY(!f.list().isEditing());
     }
 
     // Without an open task list nothing can be inserted: said, not thrown.
