@@ -184,7 +184,11 @@ private slots:
             {"DeleteDoneBefore", BulkCommand::DeleteDoneBefore}, {"DeleteDoneTasks", BulkCommand::DeleteDoneTasks},
             {"DeleteDayReminders", BulkCommand::DeleteDayReminders}, {"ShiftMutedFrom", BulkCommand::ShiftMutedFrom}};
         if (commands.contains(operation)) {
-            runBulkCommand(*f.store, f.contextOn(current), commands[operation]);
+            // A menu command comes with the window's range (20 to 21 March), which is the
+            // store's range then: today is not the range's first day.
+            const TaskContext context = f.contextOn(current);
+            f.store->activeRange().set(context.rangeStart, context.rangeEnd);
+            runBulkCommand(*f.store, context, commands[operation]);
         } else if (operation == QLatin1String("delayStateless")) {
             delayStatelessTasks(*f.store, QDate(2026, 3, 10));
         } else if (operation == QLatin1String("shiftRecent")) {
