@@ -2,6 +2,7 @@
 #include "notes/daylog.h"
 #include "notes/rtfreader.h"
 #include "notes/rtfwriter.h"
+#include "filesizelimit.h"
 #include "testfiles.h"
 
 #include <QDate>
@@ -13,7 +14,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -269,6 +270,8 @@ private slots:
                                              << QStringLiteral("Пx");
         QTest::newRow("the fallback ends with its group")
             << QByteArray("{\\rtf1\\uc2{\\u1055?}x}") << QStringLiteral("Пx");
+        QTest::newRow("the fallback ends at a group's start")
+            << QByteArray("{\\rtf1\\uc2\\u1055{x}y}") << QStringLiteral("Пxy");
         QTest::newRow("uc belongs to its group")
             << QByteArray("{\\rtf1{\\uc3 a}\\u1055?b}") << QStringLiteral("aПb");
         QTest::newRow("negative number, surrogate pair")
@@ -627,37 +630,40 @@ private slots:
     void saveFailureNamesTheFile_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("a write the system refuses") << "refused";
         QTest::newRow("missing folder") << "missing";
         QTest::newRow("a file where the folder should be") << "file";
     }
     void saveFailureNamesTheFile()
     {
         QFETCH(QString, folder);
-        const bool readOnly = folder == QLatin1String("read-only");
-        if (readOnly && geteuid() == 0)
-            QSKIP("root writes into read-only folders");
         QTemporaryDir dir;
         const QString logs = dir.filePath(QStringLiteral("Logs"));
-        if (readOnly) {
+        if (folder == QLatin1String("refused"))
             QVERIFY(QDir().mkdir(logs));
-            QVERIFY(QFile::setPermissions(logs, QFile::ReadOwner | QFile::ExeOwner));
-        } else if (folder == QLatin1String("file")) {
+        else if (folder == QLatin1String("file"))
             writeFile(logs, "not a folder");
-        }
         const QString path = logs + QStringLiteral("/150304.log");
         QTextDocument document;
         document.setPlainText(QStringLiteral("text"));
         QString message;
-        try {
-            DayLog().save(document, path);
-        } catch (const FileError &error) {
-            message = error.message();
+        {
+            // A full disk, as root meets it too: the folder is there, its file cannot be written.
+            std::optional<FileSizeLimit> limit;
+            if (folder == QLatin1String("refused")) {
+                limit.emplace(16);
+                QVERIFY(limit->ok());
+            }
+            try {
+                DayLog().save(document, path);
+            } catch (const FileError &error) {
+                message = error.message();
+            }
         }
-        if (readOnly)
-            QFile::setPermissions(logs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
         QVERIFY(!QFile::exists(path));
+        if (folder == QLatin1String("refused"))
+            QCOMPARE(QDir(logs).entryList(QDir::Files | QDir::Hidden), QStringList()); // nothing half-written left
     }
 };
 
