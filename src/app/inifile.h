@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -90,35 +91,40 @@ private:
 
     struct Line
     {
-        QString text;       // decoded, without the line end
-        QByteArray bytes;   // as read, without the line end; saved unless rewritten
-        bool rewritten = false;
-        bool isSection = false; // "[name]"
-        QList<int> added;   // the keys written into the file after this line, see m_added
+        qsizetype begin = 0;  // in m_data, without the line end
+        qsizetype size = 0;
+        int written = -1;     // once written: its UTF-8 bytes are m_written[written]
+        bool utf8 = true;     // false: the bytes read are Windows-1251
+        bool isSection = false;
     };
 
     // A line is found by a reference: n >= 0 is m_lines[n], n < 0 is m_added[-n - 1].
-    Line &lineAt(int ref) { return ref >= 0 ? m_lines[ref] : m_added[-ref - 1]; }
     const Line &lineAt(int ref) const { return ref >= 0 ? m_lines[ref] : m_added[-ref - 1]; }
-
-    struct SectionEntry
-    {
-        int header = -1;              // line of "[name]", in m_lines
-        QHash<QString, int> keys;     // folded key name -> its first line (a reference)
-    };
+    Line &lineAt(int ref) { return ref >= 0 ? m_lines[ref] : m_added[-ref - 1]; }
+    QByteArrayView bytesOf(const Line &line) const;
+    // The bytes that hold the line's text (see withoutMark in the source).
+    QByteArrayView bodyOf(const Line &line) const;
+    QString textOf(const Line &line) const;
+    // The keys of the section headed at header: folded name -> the reference of its first
+    // line. Indexed on first use, so that the sections never looked into cost nothing more.
+    QHash<QString, int> &sectionKeys(int header) const;
+    void setWritten(Line &line, const QString &text);
 
     QString m_path;
     QString m_loadError;
-    QByteArray m_original; // the bytes read, while a save has to back them up
     int m_nonUtf8Lines = 0;
     bool m_isText = true;
     bool m_tooLarge = false;
     qint64 m_fileSize = 0;
-    // The file's lines in order, and the lines added to a section that existed: these hang
-    // after the section's last line (its Line::added), so that no write moves a line and
-    // the index stays valid without being rebuilt; each write costs no more than a look
-    // through its own section.
+    // The bytes read; the lines point into them until they are written.
+    QByteArray m_data;
+    QList<QByteArray> m_written;
+    // The file's lines in order, and the keys added to a section that existed: these hang
+    // after the section's last line (m_addedAfter), so that no write moves a line and no
+    // reference goes stale; each write costs no more than a look through its own section.
     QList<Line> m_lines;
     QList<Line> m_added;
-    QHash<QString, SectionEntry> m_sections; // folded section name -> its first occurrence
+    QHash<int, QList<int>> m_addedAfter;       // line of m_lines -> added keys after it
+    QHash<QString, int> m_sections;            // folded section name -> its first header
+    mutable QHash<int, QHash<QString, int>> m_keys; // header -> see sectionKeys()
 };
