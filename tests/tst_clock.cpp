@@ -579,16 +579,16 @@ private slots:
         QTest::addColumn<QByteArray>("older");  // what it leaves in the file
 
         QByteArray lines;
-        for (int i = 0; i < 6000; ++i)
+        for (int i = 0; i < MessagePad::kMaxLoadedLines + 1000; ++i)
             lines += "line " + QByteArray::number(i) + "\r\n";
-        const qsizetype fiveThousand = lines.indexOf("line 5000\r\n");
-        QTest::newRow("more lines than the pad takes") << lines.left(fiveThousand) << lines.mid(fiveThousand);
+        const qsizetype firstLeft = lines.indexOf("line " + QByteArray::number(MessagePad::kMaxLoadedLines) + "\r\n");
+        QTest::newRow("more lines than the pad takes") << lines.left(firstLeft) << lines.mid(firstLeft);
 
         QByteArray wide; // lines of 1000 bytes: the byte limit comes first
-        for (int i = 0; i < 2000; ++i)
-            wide += QByteArray::number(i).leftJustified(998, 'y') + "\r\n";
-        const qsizetype oneMB = 1024 * 1024 / 1000 * 1000;
-        QTest::newRow("more bytes than the pad takes") << wide.left(oneMB) << wide.mid(oneMB);
+        while (wide.size() < 2 * MessagePad::kMaxLoadedBytes)
+            wide += QByteArray::number(wide.size() / 1000).leftJustified(998, 'y') + "\r\n";
+        const qsizetype fitting = MessagePad::kMaxLoadedBytes / 1000 * 1000;
+        QTest::newRow("more bytes than the pad takes") << wide.left(fitting) << wide.mid(fitting);
 
         // Older lines in the Cyrillic code page with LF ends stay exactly as they were.
         QTest::newRow("a long line ends what is shown")
@@ -647,7 +647,7 @@ private slots:
     void failedPadSaveLeavesTheFile()
     {
         QByteArray lines;
-        for (int i = 0; i < 6000; ++i)
+        for (int i = 0; i < MessagePad::kMaxLoadedLines + 1000; ++i)
             lines += "line " + QByteArray::number(i) + "\r\n";
         FrameFixture f;
         f.writeIni("[General]\r\nlastLaunchDate=11.03.26\r\n");

@@ -18,8 +18,8 @@ class MessagePad : public QObject
 public:
     // The most of its file the pad loads: this many lines, this many bytes, and no line
     // longer than kMaxLineBytes (such a line and all older ones stay in the file).
-    static constexpr int kMaxLoadedLines = 5000;
-    static constexpr qint64 kMaxLoadedBytes = 1024 * 1024;
+    static constexpr int kMaxLoadedLines = 2000;
+    static constexpr qint64 kMaxLoadedBytes = 256 * 1024;
     static constexpr qint64 kMaxLineBytes = 16 * 1024;
 
     explicit MessagePad(QObject *parent = nullptr) : QObject(parent) {}
