@@ -71,6 +71,29 @@ struct CommandFixture : StoreFixture
 
 } // namespace
 
+// For its lifetime the process keeps Berlin's time, a zone whose clocks change on the last
+// Sundays of March and October; the zone before comes back after.
+struct BerlinTime
+{
+    BerlinTime() : hadZone(qEnvironmentVariableIsSet("TZ")), zone(qgetenv("TZ"))
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+    ~BerlinTime()
+    {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    BerlinTime(const BerlinTime &) = delete;
+    BerlinTime &operator=(const BerlinTime &) = delete;
+    const bool hadZone;
+    const QByteArray zone;
+};
+
 class TestTaskCommands : public QObject
 {
     Q_OBJECT
@@ -735,18 +758,7 @@ private slots:
         QFETCH(int, minutes);
         QFETCH(QString, result);
 
-        // A zone whose clocks change on the last Sundays of March and October.
-        const QByteArray zone = qgetenv("TZ");
-        const bool hadZone = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-        const auto restore = qScopeGuard([&] {
-            if (hadZone)
-                qputenv("TZ", zone);
-            else
-                qunsetenv("TZ");
-            tzset();
-        });
+        const BerlinTime zone;
 
         CommandFixture f;
         const qint64 row = f.addRow(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('%1', '%2', 'r')").arg(date, time));
@@ -762,17 +774,7 @@ private slots:
     // the clocks did that night: 01:00 to 04:00 is three hours on the day clocks go forward.
     void finishKeepsWrittenMinutesOverAClockChange()
     {
-        const QByteArray zone = qgetenv("TZ");
-        const bool hadZone = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-        const auto restore = qScopeGuard([&] {
-            if (hadZone)
-                qputenv("TZ", zone);
-            else
-                qunsetenv("TZ");
-            tzset();
-        });
+        const BerlinTime zone;
         TaskRecord before;
         before.date = before.date2 = QDate(2026, 3, 29);
         before.time = QStringLiteral("01:00");
