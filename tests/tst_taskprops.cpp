@@ -1,21 +1,27 @@
 // The task properties window's editors and the time popups, over a frame of their own: the
-// text fields take no more than their columns hold, and a popup closed without a choice saves
-// the row being edited.
+// text fields take no more than their columns hold, typed dates and times land in the row (a
+// finish before the start is refused), and a popup closed without a choice saves the row
+// being edited.
 
 #include "framefixture.h"
 
+#include "store/dmydate.h"
 #include "store/taskrecord.h"
 #include "taskops/createedit.h"
+#include "ui/datefield.h"
 #include "ui/taskactions.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -44,6 +50,23 @@ struct Fixture
     {
         actions->showProperties();
         return grid.findChild<QDialog *>(QStringLiteral("taskPropsForm"));
+    }
+    // Types text over what the field held and finishes with Enter, as a user does.
+    static void type(QDialog *window, const QString &editor, const QString &text)
+    {
+        auto *edit = window->findChild<QLineEdit *>(editor);
+        QVERIFY2(edit, qPrintable(editor));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // The note under the dates and times; empty while it is hidden.
+    static QString note(QDialog *window)
+    {
+        auto *label = window->findChild<QLabel *>(QStringLiteral("MomentNote"));
+        return label && label->isVisible() ? label->text() : QString();
     }
 
     FrameFixture f;
@@ -153,6 +176,171 @@ private slots:
         QCOMPARE(memo->toPlainText(), expected.chopped(1));
         window->close();
         QCOMPARE(f.stored().comment, expected.chopped(1));
+    }
+
+    // Dates and times typed into the window land in the row in the table's forms, stay there
+    // when the store is opened again, and arm the reminder as any save does. A text that is not
+    // a date or a time is refused with a note and the row keeps its value. The task starts on
+    // 11.03.26 at 14:30 and finishes on 12.03.26 at 14:30.
+    void typedMomentsLand_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("stored"); // dates as ISO text
+        QTest::addColumn<QString>("note");
+        const int time = int(TaskField::Time), time2 = int(TaskField::Time2);
+        const int date = int(TaskField::Date), date2 = int(TaskField::Date2);
+        const QString badTime = QStringLiteral("Type the time as hh:mm, from 00:00 to 23:59, or leave it empty.");
+        const QString badDate = QStringLiteral("Type the date as dd.mm.yy, for example 18.12.26.");
+        QTest::newRow("06:15") << "TimeEdit" << "06:15" << time << "06:15" << "";
+        QTest::newRow("10:07") << "TimeEdit" << "10:07" << time << "10:07" << "";
+        QTest::newRow("23:30 finish") << "Time2Edit" << "23:30" << time2 << "23:30" << "";
+        QTest::newRow("00:00") << "TimeEdit" << "00:00" << time << "00:00" << "";
+        QTest::newRow("one-digit hour") << "TimeEdit" << "6:05" << time << "06:05" << "";
+        QTest::newRow("emptied: no time") << "TimeEdit" << "" << time << "" << "";
+        QTest::newRow("24:00") << "TimeEdit" << "24:00" << time << "14:30" << badTime;
+        QTest::newRow("12:60") << "TimeEdit" << "12:60" << time << "14:30" << badTime;
+        QTest::newRow("no colon") << "Time2Edit" << "1015" << time2 << "14:30" << badTime;
+        QTest::newRow("words") << "TimeEdit" << "noon" << time << "14:30" << badTime;
+        QTest::newRow("date") << "DateEdit" << "10.03.26" << date << "2026-03-10" << "";
+        QTest::newRow("date, four-digit year") << "Date2Edit" << "16.12.2026" << date2 << "2026-12-16" << "";
+        QTest::newRow("date, one-digit day") << "DateEdit" << "1.3.26" << date << "2026-03-01" << "";
+        QTest::newRow("no such day") << "DateEdit" << "31.02.26" << date << "2026-03-11" << badDate;
+        QTest::newRow("not a date") << "Date2Edit" << "tomorrow" << date2 << "2026-03-12" << badDate;
+    }
+    void typedMomentsLand()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(int, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, note);
+        Fixture f;
+        f.addStoredTask(QStringLiteral("a task"));
+        QCOMPARE(f.stored().time, QStringLiteral("14:30"));
+        QDialog *window = f.showProperties();
+        QVERIFY(window);
+
+        Fixture::type(window, editor, typed);
+        QCOMPARE(Fixture::note(window), note); // on the spot, before any save
+        window->close(); // saves
+        const auto asText = [field](const TaskRecord &r) {
+            const QVariant v = r.value(TaskField(field));
+            return v.typeId() == QMetaType::QDate ? DmyDate::toIso(v.toDate()) : v.toString().trimmed();
+        };
+        QCOMPARE(asText(f.stored()), stored);
+        // The pre-save hook ran: a start other than the current minute arms the reminder.
+        const bool armed = note.isEmpty() && TaskField(field) == TaskField::Time && stored != QStringLiteral("14:30");
+        QCOMPARE(f.stored().remindFlag, QString(armed ? "+" : ""));
+
+        f.frame->close();
+        const std::unique_ptr<Frame> again = f.f.start();
+        const auto rows = again->store().selectRows(QStringLiteral("select * from tasks"));
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(asText(rows.front().record), stored);
+    }
+
+    // A finish typed before the start is refused on the spot with a note, and the window does
+    // not write it; a start typed past the finish takes the finish along, keeping the task's
+    // length. Each step is an editor and its text; the task starts 11.03.26 14:30 and
+    // finishes 12.03.26 14:30.
+    void finishBeforeStartIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("date2");
+        QTest::addColumn<QString>("time2");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("final day before the day") << QStringList{"Date2Edit 10.03.26"} << "12.03.26" << "14:30" << true;
+        QTest::newRow("same day, earlier final time")
+            << QStringList{"Date2Edit 11.03.26", "Time2Edit 14:29"} << "11.03.26" << "14:30" << true;
+        QTest::newRow("same day, same minute")
+            << QStringList{"Date2Edit 11.03.26", "Time2Edit 14:30"} << "11.03.26" << "14:30" << false;
+        QTest::newRow("earlier final time the next day")
+            << QStringList{"Time2Edit 09:00"} << "12.03.26" << "09:00" << false;
+        QTest::newRow("start day moved past the finish")
+            << QStringList{"DateEdit 13.03.26"} << "14.03.26" << "14:30" << false;
+        QTest::newRow("start time past a same-day finish")
+            << QStringList{"Date2Edit 11.03.26", "Time2Edit 15:00", "TimeEdit 16:00"} << "11.03.26" << "16:30" << false;
+        QTest::newRow("without a start time only the days count")
+            << QStringList{"TimeEdit ", "Date2Edit 11.03.26", "Time2Edit 00:05"} << "11.03.26" << "00:05" << false;
+    }
+    void finishBeforeStartIsRefused()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, date2);
+        QFETCH(QString, time2);
+        QFETCH(bool, refused);
+        Fixture f;
+        f.addStoredTask(QStringLiteral("a task"));
+        QDialog *window = f.showProperties();
+        QVERIFY(window);
+        for (const QString &step : steps) {
+            const qsizetype blank = step.indexOf(QLatin1Char(' '));
+            Fixture::type(window, step.left(blank), step.mid(blank + 1));
+        }
+        QCOMPARE(Fixture::note(window), refused ? QStringLiteral("The finish lies before the start.") : QString());
+        // The fields show what the row holds.
+        QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("Date2Edit"))->text(), date2);
+        QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("Time2Edit"))->text(), time2);
+        window->close();
+        QCOMPARE(DmyDate::toText(f.stored().date2), date2);
+        QCOMPARE(f.stored().time2.trimmed(), time2);
+        QVERIFY(!f.stored().finishBeforeStart());
+    }
+
+    // Typed times are saved as one step: undo brings the old times and the reminder flag back.
+    void undoBringsTheOldTimesBack()
+    {
+        Fixture f;
+        f.addStoredTask(QStringLiteral("a task"));
+        const TaskRecord old = f.stored();
+        QDialog *window = f.showProperties();
+        QVERIFY(window);
+        Fixture::type(window, QStringLiteral("TimeEdit"), QStringLiteral("06:15"));
+        Fixture::type(window, QStringLiteral("Date2Edit"), QStringLiteral("13.03.26"));
+        Fixture::type(window, QStringLiteral("Time2Edit"), QStringLiteral("23:30"));
+        window->close();
+        QCOMPARE(f.stored().time, QStringLiteral("06:15"));
+        QCOMPARE(f.stored().time2, QStringLiteral("23:30"));
+        QCOMPARE(f.stored().date2, QDate(2026, 3, 13));
+        QCOMPARE(f.stored().remindFlag, QStringLiteral("+"));
+
+        f.actions->undo->trigger();
+        QCOMPARE(f.stored(), old);
+        f.actions->redo->trigger();
+        QCOMPARE(f.stored().time, QStringLiteral("06:15"));
+    }
+
+    // A day picked in a date field's calendar lands like a typed one; the time menu opens from
+    // the button beside the start time.
+    void calendarAndTimeMenuStillPick()
+    {
+        Fixture f;
+        f.addStoredTask(QStringLiteral("a task"));
+        QDialog *window = f.showProperties();
+        QVERIFY(window);
+        auto *date2 = window->findChild<DateField *>(QStringLiteral("Date2Edit"));
+        QVERIFY(date2);
+        date2->setFocus();
+        QTest::keyClick(date2, Qt::Key_F4);
+        QCalendarWidget *calendar = date2->calendar();
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 12)); // opens on the field's date
+        QWidget *days = calendar->findChild<QAbstractItemView *>();
+        QVERIFY(days);
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(date2->text(), QStringLiteral("13.03.26"));
+
+        auto *menuButton = window->findChild<QToolButton *>(QStringLiteral("TimeMenuBtn"));
+        QVERIFY(menuButton);
+        menuButton->click();
+        QTRY_VERIFY(f.actions->timeMenu->isVisible());
+        f.actions->timeMenu->hide();
+        QTRY_VERIFY(!f.list().isEditing()); // the menu closing saved the row
+        QCOMPARE(f.stored().date2, QDate(2026, 3, 13));
     }
 
     // Set Time's time menu and Set Final Time's duration menu, closed with Esc without a

@@ -146,3 +146,14 @@ bool TaskRecord::keepFinishAfterStart(const TaskRecord *before)
     time2 = moved.time().toString(QStringLiteral("hh:mm")) + time2.mid(5);
     return true;
 }
+
+bool TaskRecord::finishBeforeStart() const
+{
+    if (!date.isValid() || !date2.isValid())
+        return false;
+    if (date2 != date)
+        return date2 < date;
+    const QDateTime start = momentOf(date, time);
+    const QDateTime finish = momentOf(date2, time2);
+    return start.isValid() && finish.isValid() && finish < start;
+}

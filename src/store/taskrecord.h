@@ -63,6 +63,10 @@ struct TaskRecord
     // its start either), else it becomes the start. Rows whose start or finish is not a
     // date and an "hh:mm" time are left as they are. Returns whether the finish moved.
     bool keepFinishAfterStart(const TaskRecord *before);
+    // Whether the finish lies before the start: a final date before the date, or on the
+    // same day a final time before the time (when both are "hh:mm" times). A row without
+    // one of the two dates has no order to break.
+    bool finishBeforeStart() const;
 
     bool operator==(const TaskRecord &) const = default;
 };

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TaskStore;
 
 // Time and date commands. Each runs inside the task command frame (TaskCommands::run).
@@ -43,6 +45,11 @@ SelectionAfter setFinalTime(TaskStore &store, const TaskContext &context, int mi
 // returned unchanged.
 QString hourBack(const QString &time);
 QString hourForward(const QString &time);
+
+// A time as a user types it: "hh:mm" or "h:mm" from 00:00 to 23:59, blanks around it
+// ignored. Gives the "hh:mm" to store, the empty text for an empty entry (a task without a
+// time), and nothing for a text that is not such a time.
+std::optional<QString> typedTime(const QString &text);
 
 // The entries of the time menu: "07:00" .. "22:55" in five-minute steps.
 QStringList timeMenuEntries(int hour);

@@ -1,8 +1,12 @@
 #include "ui/taskpropsdialog.h"
 
 #include "app/frame.h"
+#include "app/interfacetexts.h"
 #include "store/dmydate.h"
 #include "store/taskrecord.h"
+#include "taskops/timedate.h"
+#include "ui/commandpictures.h"
+#include "ui/datefield.h"
 #include "ui/languageloader.h"
 #include "ui/limitedmemo.h"
 #include "ui/taskactions.h"
@@ -94,10 +98,43 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
 
     m_task = memo("TaskMemo", TaskField::Task);
     m_comment = memo("CommentMemo", TaskField::Comment);
-    m_date = lineEdit("DateEdit");
-    m_time = lineEdit("TimeEdit", true);
-    m_date2 = lineEdit("Date2Edit");
-    m_time2 = lineEdit("Time2Edit", true);
+    const auto dateField = [this](const char *objectName) {
+        auto *d = new DateField(this);
+        d->setObjectName(QString::fromLatin1(objectName));
+        d->setToday([this] { return m_frame.store().today(); });
+        paint(d, kEditBackground);
+        return d;
+    };
+    const auto timeField = [&lineEdit](const char *objectName) {
+        QLineEdit *e = lineEdit(objectName);
+        e->setMaxLength(8); // "hh:mm" with blanks around it
+        e->setPlaceholderText(tr("hh:mm"));
+        e->setToolTip(tr("Type the time as hh:mm; an empty time leaves the task without a time"));
+        return e;
+    };
+    m_date = dateField("DateEdit");
+    m_time = timeField("TimeEdit");
+    m_date2 = dateField("Date2Edit");
+    m_time2 = timeField("Time2Edit");
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("MomentNote"));
+    m_note->setWordWrap(true);
+    {
+        QPalette palette = m_note->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+        m_note->setPalette(palette);
+    }
+    m_note->hide();
+    // The time menu of Set Time, beside the start time.
+    auto *timeMenuButton = new QToolButton(this);
+    timeMenuButton->setObjectName(QStringLiteral("TimeMenuBtn"));
+    timeMenuButton->setIcon(commandPicture("TimeBtn"));
+    timeMenuButton->setToolTip(m_actions.setTime->text());
+    timeMenuButton->setFocusPolicy(Qt::NoFocus);
+    connect(timeMenuButton, &QToolButton::clicked, this, [this, timeMenuButton] {
+        commitMoments();
+        m_actions.timeMenu->popup(timeMenuButton->mapToGlobal(QPoint(0, timeMenuButton->height())));
+    });
     m_project = textEdit("ProjectEdit", TaskField::Project);
     m_doer = textEdit("DoerEdit", TaskField::DoerKey);
     m_procent = lineEdit("ProcentEdit");
@@ -110,48 +147,61 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
     grid->addWidget(label("DateTimeLb", tr("Date-Time")), 2, 0, 1, 2);
     grid->addWidget(label("FinalDateTimeLb", tr("Final Date-Time")), 2, 2, 1, 2);
     grid->addWidget(m_date, 3, 0);
-    grid->addWidget(m_time, 3, 1);
+    auto *timeRow = new QHBoxLayout;
+    timeRow->addWidget(m_time, 1);
+    timeRow->addWidget(timeMenuButton);
+    grid->addLayout(timeRow, 3, 1);
     grid->addWidget(m_date2, 3, 2);
     grid->addWidget(m_time2, 3, 3);
-    grid->addWidget(label("TypeLb", tr("Type")), 4, 0, 1, 2);
-    grid->addWidget(label("ProjectLb", tr("Project")), 4, 2, 1, 2);
+    grid->addWidget(m_note, 4, 0, 1, 4);
+    grid->addWidget(label("TypeLb", tr("Type")), 5, 0, 1, 2);
+    grid->addWidget(label("ProjectLb", tr("Project")), 5, 2, 1, 2);
     auto *typeRow = new QHBoxLayout;
     typeRow->addWidget(m_type, 1);
     typeRow->addWidget(clearButton("TypeClearBtn", m_actions.clearType));
-    grid->addLayout(typeRow, 5, 0, 1, 2);
-    grid->addWidget(m_project, 5, 2, 1, 2);
-    grid->addWidget(label("PrioLb", tr("Prio")), 6, 0, 1, 2);
-    grid->addWidget(label("DoerLb", tr("Doer")), 6, 2, 1, 2);
+    grid->addLayout(typeRow, 6, 0, 1, 2);
+    grid->addWidget(m_project, 6, 2, 1, 2);
+    grid->addWidget(label("PrioLb", tr("Prio")), 7, 0, 1, 2);
+    grid->addWidget(label("DoerLb", tr("Doer")), 7, 2, 1, 2);
     auto *prioRow = new QHBoxLayout;
     prioRow->addWidget(m_priority, 1);
     prioRow->addWidget(clearButton("PrioClearBtn", m_actions.clearPriority));
-    grid->addLayout(prioRow, 7, 0, 1, 2);
+    grid->addLayout(prioRow, 8, 0, 1, 2);
     auto *doerRow = new QHBoxLayout;
     doerRow->addWidget(m_doer, 1);
     doerRow->addWidget(clearButton("DoerClearBtn", m_actions.clearDoer));
-    grid->addLayout(doerRow, 7, 2, 1, 2);
-    grid->addWidget(label("StateLb", tr("State")), 8, 0, 1, 2);
+    grid->addLayout(doerRow, 8, 2, 1, 2);
+    grid->addWidget(label("StateLb", tr("State")), 9, 0, 1, 2);
     auto *percentRow = new QHBoxLayout;
     percentRow->addWidget(label("ProcentLabel", QStringLiteral("%")));
     percentRow->addWidget(m_procent, 1);
-    grid->addLayout(percentRow, 8, 2, 1, 2);
+    grid->addLayout(percentRow, 9, 2, 1, 2);
     auto *stateRow = new QHBoxLayout;
     stateRow->addWidget(m_state, 1);
     stateRow->addWidget(clearButton("StateClearBtn", m_actions.clearState));
-    grid->addLayout(stateRow, 9, 0, 1, 2);
-    grid->addWidget(label("CommentLb", tr("Comment")), 10, 0, 1, 4);
-    grid->addWidget(m_comment, 11, 0, 1, 4);
+    grid->addLayout(stateRow, 10, 0, 1, 2);
+    grid->addWidget(label("CommentLb", tr("Comment")), 11, 0, 1, 4);
+    grid->addWidget(m_comment, 12, 0, 1, 4);
     auto *buttons = new QHBoxLayout;
     auto *insertButton = new QPushButton(tr("Insert"), this);
     insertButton->setObjectName(QStringLiteral("PropsInsertBtn"));
     auto *saveButton = new QPushButton(tr("Save"), this);
     saveButton->setObjectName(QStringLiteral("PropsSaveBtn"));
-    connect(insertButton, &QPushButton::clicked, m_actions.insert, &QAction::trigger);
-    connect(saveButton, &QPushButton::clicked, m_actions.save, &QAction::trigger);
+    // Enter finishes a typed date or time; it does not press a button.
+    insertButton->setAutoDefault(false);
+    saveButton->setAutoDefault(false);
+    connect(insertButton, &QPushButton::clicked, this, [this] {
+        commitMoments();
+        m_actions.insert->trigger();
+    });
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        commitMoments();
+        m_actions.save->trigger();
+    });
     buttons->addStretch(1);
     buttons->addWidget(insertButton);
     buttons->addWidget(saveButton);
-    grid->addLayout(buttons, 12, 0, 1, 4);
+    grid->addLayout(buttons, 13, 0, 1, 4);
 
     // Project, Task, Comment, Date, Time, Final date, Final time, %, Type, Prio, State, Doer.
     const QList<QWidget *> order{m_project, m_task, m_comment, m_date, m_time, m_date2,
@@ -168,14 +218,10 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
         const double value = text.trimmed().toDouble(&ok);
         write(int(TaskField::Procent), ok ? QVariant(value) : QVariant());
     });
-    for (QLineEdit *edit : {m_date, m_date2}) {
-        const TaskField field = edit == m_date ? TaskField::Date : TaskField::Date2;
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit, field] {
-            const QDate date = DmyDate::fromText(edit->text());
-            if (date.isValid() || edit->text().trimmed().isEmpty())
-                write(int(field), date);
-        });
-    }
+    connect(m_date, &DateField::committed, this, [this] { commitMoment(TaskField::Date); });
+    connect(m_date2, &DateField::committed, this, [this] { commitMoment(TaskField::Date2); });
+    connect(m_time, &QLineEdit::editingFinished, this, [this] { commitMoment(TaskField::Time); });
+    connect(m_time2, &QLineEdit::editingFinished, this, [this] { commitMoment(TaskField::Time2); });
     const std::pair<QComboBox *, TaskField> combos[] = {
         {m_type, TaskField::TypeKey}, {m_priority, TaskField::PriorKey}, {m_state, TaskField::StateKey}};
     for (const auto &[box, field] : combos) {
@@ -184,7 +230,6 @@ TaskPropsDialog::TaskPropsDialog(Frame &frame, TaskActions &actions, QWidget *pa
         connect(box, &QComboBox::activated, this, [this, b, f](int index) { write(int(f), b->itemData(index).toString()); });
     }
     m_task->installEventFilter(this);
-    m_time->installEventFilter(this);
 
     // It follows the current row while it is shown.
     connect(&m_list, &TaskList::currentChanged, this, [this] {
@@ -208,19 +253,26 @@ void TaskPropsDialog::fillKeys(QComboBox *box, int table)
     box->clear();
     box->addItem(QString(), QString());
     for (const auto &row : keys.rows())
-        box->addItem(row.name, row.key);
+        box->addItem(InterfaceTexts::instance().referenceName(row.name), row.key);
 }
 
 void TaskPropsDialog::showCurrentRow()
 {
     m_loading = true;
     const TaskRecord r = m_list.current();
+    const qint64 row = m_list.isOpen() ? m_list.bookmark() : 0;
+    const bool sameRow = row == m_shownRow;
+    m_shownRow = row;
+    if (!sameRow)
+        setNote(QString());
     m_task->setPlainText(r.task);
     m_comment->setPlainText(r.comment);
-    m_date->setText(DmyDate::toText(r.date));
-    m_time->setText(r.time);
-    m_date2->setText(DmyDate::toText(r.date2));
-    m_time2->setText(r.time2);
+    for (TaskField field : {TaskField::Date, TaskField::Time, TaskField::Date2, TaskField::Time2}) {
+        // A date or time the user is typing stays while the same row is shown again.
+        QLineEdit *editor = momentEditor(field);
+        if (!(sameRow && editor->hasFocus() && editor->isModified()))
+            showMoment(field, r);
+    }
     m_project->setText(r.project);
     m_doer->setText(r.doerKey);
     m_procent->setText(r.procent ? QString::number(*r.procent) : QString());
@@ -239,6 +291,101 @@ void TaskPropsDialog::write(int field, const QVariant &value)
             m_list.edit(); // on an empty list this inserts a task
         m_list.setValue(TaskField(field), value);
     });
+}
+
+QLineEdit *TaskPropsDialog::momentEditor(TaskField field) const
+{
+    switch (field) {
+    case TaskField::Date: return m_date;
+    case TaskField::Time: return m_time;
+    case TaskField::Date2: return m_date2;
+    default: return m_time2;
+    }
+}
+
+void TaskPropsDialog::showMoment(TaskField field, const TaskRecord &row)
+{
+    if (field == TaskField::Date || field == TaskField::Date2)
+        static_cast<DateField *>(momentEditor(field))->setDate(row.value(field).toDate());
+    else
+        momentEditor(field)->setText(row.value(field).toString().trimmed());
+}
+
+void TaskPropsDialog::setNote(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+void TaskPropsDialog::refuseMoment(TaskField field, const QString &why)
+{
+    // The field shows what the row holds, the note why the typed value is not there.
+    showMoment(field, m_list.current());
+    setNote(why);
+    QLineEdit *editor = momentEditor(field);
+    if (editor->hasFocus())
+        editor->selectAll();
+}
+
+void TaskPropsDialog::commitMoment(TaskField field)
+{
+    if (m_loading || !m_list.isOpen())
+        return;
+    const bool isDate = field == TaskField::Date || field == TaskField::Date2;
+    QVariant value;
+    if (isDate) {
+        const std::optional<QDate> date = static_cast<DateField *>(momentEditor(field))->typedDate();
+        if (!date) {
+            refuseMoment(field, tr("Type the date as dd.mm.yy, for example 18.12.26."));
+            return;
+        }
+        value = *date;
+    } else {
+        const std::optional<QString> time = typedTime(momentEditor(field)->text());
+        if (!time) {
+            refuseMoment(field, tr("Type the time as hh:mm, from 00:00 to 23:59, or leave it empty."));
+            return;
+        }
+        value = *time;
+    }
+    const TaskRecord row = m_list.current();
+    const bool unchanged = isDate ? row.value(field).toDate() == value.toDate()
+                                  : row.value(field).toString().trimmed() == value.toString();
+    if (unchanged) {
+        showMoment(field, row); // "6:15" shows as "06:15"
+        momentEditor(field)->setModified(false);
+        return;
+    }
+    const bool finish = field == TaskField::Date2 || field == TaskField::Time2;
+    TaskRecord changed = row;
+    changed.setValue(field, value);
+    if (finish && changed.finishBeforeStart()) {
+        refuseMoment(field, tr("The finish lies before the start."));
+        return;
+    }
+    write(int(field), value);
+    if (!finish) {
+        // A start moved past the finish takes the finish along now, keeping the length the
+        // task had in the window (saving would keep the stored one).
+        TaskRecord moved = m_list.current();
+        if (m_list.isEditing() && moved.keepFinishAfterStart(&row)) {
+            write(int(TaskField::Date2), moved.date2);
+            write(int(TaskField::Time2), moved.time2);
+        }
+    }
+    setNote(QString());
+    const TaskRecord now = m_list.current();
+    for (TaskField f : {TaskField::Date, TaskField::Time, TaskField::Date2, TaskField::Time2}) {
+        if (f == field || !momentEditor(f)->isModified())
+            showMoment(f, now);
+    }
+    momentEditor(field)->setModified(false);
+}
+
+void TaskPropsDialog::commitMoments()
+{
+    for (TaskField field : {TaskField::Date, TaskField::Time, TaskField::Date2, TaskField::Time2})
+        commitMoment(field);
 }
 
 void TaskPropsDialog::showEvent(QShowEvent *event)
@@ -263,7 +410,9 @@ void TaskPropsDialog::focusTask()
 
 void TaskPropsDialog::done(int result)
 {
-    // Closing the window by any means (its close button, Esc, close()) saves the row.
+    // Closing the window by any means (its close button, Esc, close()) saves the row, with a
+    // date or time still being typed.
+    commitMoments();
     m_actions.save->trigger();
     QDialog::done(result);
 }
@@ -273,10 +422,6 @@ bool TaskPropsDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_task && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         close(); // saves
-        return true;
-    }
-    if (watched == m_time && event->type() == QEvent::MouseButtonPress) {
-        m_actions.timeMenu->popup(QCursor::pos());
         return true;
     }
     return QDialog::eventFilter(watched, event);
