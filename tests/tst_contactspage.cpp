@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -65,6 +66,8 @@ private slots:
     void storedDaysSetThePickers_data();
     void storedDaysSetThePickers();
     void clearedBirthdayIsStoredEmpty();
+    void typedDaysLandOrAreRefused_data();
+    void typedDaysLandOrAreRefused();
     void emailGoesToTheFirstSelectedContact_data();
     void emailGoesToTheFirstSelectedContact();
     void f11OnTheTreeWritesToTheContact();
@@ -102,8 +105,8 @@ void TestContactsPage::newContactFilledAndSavedSurvivesReload()
         for (const char *picker : {"BirthdayPicker", "NameDayPicker", "SpecialDayPicker"})
             shownDates << child<QDateEdit>(d, picker)->date();
         officialFocused = d.focusWidget() == child<QLineEdit>(d, "OfficialEdit");
-        QVERIFY(child<QLineEdit>(d, "BirthdayEdit")->isReadOnly());
-        QVERIFY(!child<QLineEdit>(d, "NameDayEdit")->isReadOnly());
+        for (const char *day : {"BirthdayEdit", "NameDayEdit", "SpecialDayEdit"})
+            QVERIFY(!child<QLineEdit>(d, day)->isReadOnly());
 
         child<QLineEdit>(d, "OfficialEdit")->setText(QStringLiteral("Ivana Petrova"));
         child<QComboBox>(d, "TypeBox")->setCurrentIndex(2);
@@ -244,6 +247,78 @@ void TestContactsPage::clearedBirthdayIsStoredEmpty()
     p.page.ContactProps2(node);
     QVERIFY(reopen.seen);
     QCOMPARE(picker, p.f.clock.today());
+}
+
+// Each day can be typed. A date lands with its day and month in two digits and its year as
+// typed, and moves the picker; an emptied field clears the day; a text that is not a date is
+// refused by "Ok" with a note, the dialog stays open and the contact keeps its day. The
+// contact has the birthday 07.05.90 and no other day.
+void TestContactsPage::typedDaysLandOrAreRefused_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // what "Ok" keeps; for a refusal the day as it was
+    QTest::addColumn<QDate>("picker");   // where the picker stands after Enter
+    QTest::addColumn<bool>("refused");
+    const QDate today(2026, 3, 11);
+    QTest::newRow("birthday, four-digit year") << "Birthday" << "18.12.1990" << "18.12.1990" << QDate(1990, 12, 18) << false;
+    QTest::newRow("name day, short date") << "NameDay" << "24.05.26" << "24.05.26" << QDate(2026, 5, 24) << false;
+    QTest::newRow("one-digit day and month") << "SpecialDay" << "1.2.90" << "01.02.90" << QDate(1990, 2, 1) << false;
+    QTest::newRow("blanks around it") << "Birthday" << " 29.02.24 " << "29.02.24" << QDate(2024, 2, 29) << false;
+    QTest::newRow("emptied") << "Birthday" << "" << "" << QDate(1990, 5, 7) << false;
+    QTest::newRow("no such day") << "Birthday" << "31.02.1990" << "07.05.90" << QDate(1990, 5, 7) << true;
+    QTest::newRow("not a date") << "NameDay" << "someday" << "" << today << true;
+    QTest::newRow("no year") << "SpecialDay" << "18.12" << "" << today << true;
+}
+
+void TestContactsPage::typedDaysLandOrAreRefused()
+{
+    QFETCH(QString, day);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QDate, picker);
+    QFETCH(bool, refused);
+    PageFixture p;
+    TreeNode *node = p.add(QStringLiteral("Someone"));
+    auto contact = std::make_unique<ContactNode>(PageFixture::of(node));
+    contact->birthday = QStringLiteral("07.05.90");
+    setNodePayload(p.tree(), node, std::move(contact));
+    const int steps = p.tree().history().count();
+
+    QDate shownPicker;
+    bool stayedOpen = false;
+    QString note;
+    WhenModal dialog([&](QWidget &d) {
+        auto *edit = child<QLineEdit>(d, qPrintable(day + QStringLiteral("Edit")));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        shownPicker = child<QDateEdit>(d, qPrintable(day + QStringLiteral("Picker")))->date();
+        click(d, "OkBtn");
+        stayedOpen = d.isVisible();
+        auto *label = d.findChild<QLabel *>(QStringLiteral("DaysNote"));
+        note = label && label->isVisible() ? label->text() : QString();
+        if (stayedOpen)
+            d.close();
+    });
+    const bool confirmed = p.page.ContactProps2(node);
+    QVERIFY(dialog.seen);
+    QCOMPARE(shownPicker, picker);
+    QCOMPARE(stayedOpen, refused);
+    QCOMPARE(confirmed, !refused);
+    if (refused) {
+        QVERIFY2(note.contains(QStringLiteral("\"%1\" is not a date").arg(typed.trimmed())), qPrintable(note));
+        QCOMPARE(p.tree().history().count(), steps);
+    } else {
+        QCOMPARE(note, QString());
+    }
+    const ContactNode &c = PageFixture::of(node);
+    const QString ContactNode::*field = day == QStringLiteral("Birthday") ? &ContactNode::birthday
+                                        : day == QStringLiteral("NameDay") ? &ContactNode::nameDay
+                                                                           : &ContactNode::specialDay;
+    QCOMPARE(c.*field, stored);
 }
 
 void TestContactsPage::emailGoesToTheFirstSelectedContact_data()

@@ -5,8 +5,8 @@
 #include <QString>
 
 // The payload of every node of the contacts tree. Type indexes "None", "Man", "Woman",
-// "Company", "Group"; -1 means none was chosen. The three days are short date texts or
-// empty.
+// "Company", "Group"; -1 means none was chosen. The three days are date texts ("dd.mm.yy",
+// or "dd.mm.yyyy" as a user typed it) or empty.
 struct ContactNode final : NodePayload
 {
     QString official;

@@ -159,17 +159,27 @@ ContactDialog::ContactDialog(const ContactNode &contact, const QDate &today, QWi
 
     // The three days side by side.
     auto *days = new QGridLayout;
-    m_birthday = addDay(days, 0, "Birthday", tr("Birthday"), contact.birthday, false, today);
-    m_nameDay = addDay(days, 1, "NameDay", tr("Nameday"), contact.nameDay, true, today);
-    m_specialDay = addDay(days, 2, "SpecialDay", tr("Special day"), contact.specialDay, true, today);
+    m_birthday = addDay(days, 0, "Birthday", tr("Birthday"), contact.birthday, today);
+    m_nameDay = addDay(days, 1, "NameDay", tr("Nameday"), contact.nameDay, today);
+    m_specialDay = addDay(days, 2, "SpecialDay", tr("Special day"), contact.specialDay, today);
     layout->addLayout(days);
+    m_daysNote = new QLabel(this);
+    m_daysNote->setObjectName(QStringLiteral("DaysNote"));
+    m_daysNote->setWordWrap(true);
+    {
+        QPalette palette = m_daysNote->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+        m_daysNote->setPalette(palette);
+    }
+    m_daysNote->hide();
+    layout->addWidget(m_daysNote);
 
     m_note = addNoteField(this, layout, contact.note);
     addOkRow(this, layout);
 }
 
 ContactDialog::Day ContactDialog::addDay(QGridLayout *grid, int column, const char *name, const QString &caption,
-                                         const QString &value, bool typed, const QDate &today)
+                                         const QString &value, const QDate &today)
 {
     const QString base = QString::fromLatin1(name);
     auto *head = new QHBoxLayout;
@@ -183,9 +193,11 @@ ContactDialog::Day ContactDialog::addDay(QGridLayout *grid, int column, const ch
     head->addStretch();
 
     Day day;
+    day.caption = caption;
+    day.stored = value;
     day.text = new QLineEdit(value, this);
     day.text->setObjectName(base + QStringLiteral("Edit"));
-    day.text->setReadOnly(!typed);
+    day.text->setPlaceholderText(tr("dd.mm.yyyy"));
 
     auto *pickerRow = new QHBoxLayout;
     day.picker = new QDateEdit(this);
@@ -207,11 +219,50 @@ ContactDialog::Day ContactDialog::addDay(QGridLayout *grid, int column, const ch
     QDateEdit *picker = day.picker;
     connect(set, &QPushButton::clicked, this, [text, picker] { text->setText(DmyDate::toText(picker->date())); });
     connect(clear, &QPushButton::clicked, text, &QLineEdit::clear);
+    // A typed date moves the picker to it.
+    connect(text, &QLineEdit::editingFinished, this, [text, picker] {
+        const QDate date = DmyDate::fromText(text->text());
+        if (date.isValid())
+            picker->setDate(date);
+    });
 
     grid->addLayout(head, 0, column);
     grid->addWidget(day.text, 1, column);
     grid->addLayout(pickerRow, 2, column);
     return day;
+}
+
+std::optional<QString> ContactDialog::keptDay(const Day &day)
+{
+    const QString typed = day.text->text();
+    if (typed == day.stored)
+        return typed; // what the file held goes back as it was
+    if (typed.trimmed().isEmpty())
+        return QString();
+    if (!DmyDate::fromText(typed).isValid())
+        return std::nullopt;
+    // The year keeps the digits it was typed with: "18.12.1990" stays a date of 1990.
+    const QStringList parts = typed.trimmed().split(QLatin1Char('.'));
+    return QStringLiteral("%1.%2.%3")
+        .arg(parts[0].toInt(), 2, 10, QLatin1Char('0'))
+        .arg(parts[1].toInt(), 2, 10, QLatin1Char('0'))
+        .arg(parts[2]);
+}
+
+void ContactDialog::accept()
+{
+    for (const Day *day : {&m_birthday, &m_nameDay, &m_specialDay}) {
+        if (keptDay(*day))
+            continue;
+        m_daysNote->setText(tr("%1: \"%2\" is not a date. Type it as dd.mm.yyyy or dd.mm.yy, for example 18.12.1990, "
+                               "or leave the field empty.")
+                                .arg(day->caption, day->text->text().trimmed().left(40)));
+        m_daysNote->show();
+        day->text->setFocus();
+        day->text->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 std::unique_ptr<ContactNode> ContactDialog::payload() const
@@ -229,9 +280,9 @@ std::unique_ptr<ContactNode> ContactDialog::payload() const
     contact->phone2 = m_phone2->text();
     contact->eMail = m_eMail->text();
     contact->webPage = m_webPage->text();
-    contact->birthday = m_birthday.text->text();
-    contact->nameDay = m_nameDay.text->text();
-    contact->specialDay = m_specialDay.text->text();
+    contact->birthday = keptDay(m_birthday).value_or(m_birthday.stored);
+    contact->nameDay = keptDay(m_nameDay).value_or(m_nameDay.stored);
+    contact->specialDay = keptDay(m_specialDay).value_or(m_specialDay.stored);
     contact->note = m_note->toPlainText();
     return contact;
 }

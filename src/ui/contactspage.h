@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class Clock;
 class Frame;
@@ -28,6 +29,10 @@ class TreeView;
 // The contact dialog ("ContactForm"): every field of a contact, the two buttons that write
 // to the contact or open its page, and the three days with their pickers. Filled from a
 // payload; payload() reads the fields back.
+//
+// A day is typed ("18.12.1990", "18.12.90") or set from its picker with "="; an empty field
+// has no day. "Ok" refuses a typed day that is not a date, with a note in the dialog, and
+// stays open; a day left as it was stored passes as it is.
 class ContactDialog : public QDialog
 {
     Q_OBJECT
@@ -46,6 +51,9 @@ signals:
     void mailRequested();
     void pageRequested();
 
+public slots:
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -53,9 +61,14 @@ private:
     struct Day {
         QLineEdit *text;
         QDateEdit *picker;
+        QString caption;
+        QString stored; // the text the contact had
     };
     Day addDay(class QGridLayout *grid, int column, const char *name, const QString &caption, const QString &value,
-               bool typed, const QDate &today);
+               const QDate &today);
+    // The day's text as it is kept: empty, the stored text when it is unchanged, or a typed
+    // date with its day and month in two digits; nothing when it is not a date.
+    static std::optional<QString> keptDay(const Day &day);
 
     QLineEdit *m_official, *m_name, *m_middleName, *m_lastName, *m_nickName;
     QComboBox *m_type;
@@ -63,6 +76,7 @@ private:
     QLineEdit *m_phone1, *m_phone2, *m_hotKey, *m_eMail, *m_webPage;
     Day m_birthday{}, m_nameDay{}, m_specialDay{};
     QPlainTextEdit *m_note;
+    class QLabel *m_daysNote; // why a typed day was refused
     QStringList m_badDays;
 };
 
