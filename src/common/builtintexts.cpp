@@ -1,6 +1,7 @@
 #include "common/builtintexts.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QDate>
 
 #include <array>
@@ -23,19 +24,19 @@ constexpr std::array<Row, 17> kTexts = {{
     {BuiltinText::Thursday, "Th", "Чт"},
     {BuiltinText::Friday, "Fr", "Пт"},
     {BuiltinText::Saturday, "Sa", "Сб"},
-    {BuiltinText::ConfirmDeleteDoneTasks, "Are you sure to delete done tasks?",
+    {BuiltinText::ConfirmDeleteDoneTasks, QT_TRANSLATE_NOOP("Vexilor", "Are you sure to delete done tasks?"),
      "Вы действительно хотите удалить выполненные задачи?"},
-    {BuiltinText::ConfirmDeleteDoneDayTasks, "Are you sure to delete %1 day tasks?",
+    {BuiltinText::ConfirmDeleteDoneDayTasks, QT_TRANSLATE_NOOP("Vexilor", "Are you sure to delete %1 day tasks?"),
      "Удалить задачи за %1?"},
-    {BuiltinText::ConfirmDeleteDoneBefore, "Are you sure to delete tasks before %1?",
+    {BuiltinText::ConfirmDeleteDoneBefore, QT_TRANSLATE_NOOP("Vexilor", "Are you sure to delete tasks before %1?"),
      "Удалить выполненные задачи перед %1?"},
     // Two blanks after the first word.
-    {BuiltinText::ConfirmDeleteDayTasks, "Are you sure to delete %1 day tasks?",
+    {BuiltinText::ConfirmDeleteDayTasks, QT_TRANSLATE_NOOP("Vexilor", "Are you sure to delete %1 day tasks?"),
      "Удалить  задачи за %1?"},
     // Two blanks before "задачи".
-    {BuiltinText::ConfirmDeleteDayReminders, "Are you sure to delete %1 day tasks?",
+    {BuiltinText::ConfirmDeleteDayReminders, QT_TRANSLATE_NOOP("Vexilor", "Are you sure to delete %1 day tasks?"),
      "Вы действительно хотите удалить  задачи за %1?"},
-    {BuiltinText::ConfirmClearMessagePad, "Are you sure to clear MessagePad?",
+    {BuiltinText::ConfirmClearMessagePad, QT_TRANSLATE_NOOP("Vexilor", "Are you sure to clear MessagePad?"),
      "Вы действительно хотите очистить MessagePad?"},
     {BuiltinText::BirthDayMarker, " - BirthDay", " - День Рождения"},
     {BuiltinText::NameDayMarker, " - NameDay", " - Именины"},
@@ -75,6 +76,16 @@ QString builtinText(BuiltinText text, int iLanguage, const QString &date)
         return {};
     }
     QString result = QString::fromUtf8(chosen);
+    // A question in a box is an interface text: the language file's own words for it, when it
+    // has them, replace the built-in ones (the Macedonian file's are Macedonian). Texts that go
+    // into tasks and file names stay as they are.
+    const bool question = text >= BuiltinText::ConfirmDeleteDoneTasks && text <= BuiltinText::ConfirmClearMessagePad;
+    if (question && iLanguage != 0) {
+        const char *english = kTexts[index].english;
+        if (const QString translated = QCoreApplication::translate("Vexilor", english);
+            translated != QLatin1String(english))
+            result = translated;
+    }
     // Replaced as plain text: a date holding "%" or "\" goes in unchanged.
     const qsizetype place = result.indexOf(kDatePlace);
     if (place >= 0)

@@ -20,6 +20,19 @@ std::vector<NotebookKindInfo::Column> linkColumns()
             {QStringLiteral("Note"), 50}};
 }
 
+// The column captions are the notebook files' own names for them; the tree headers show
+// them in the interface language.
+[[maybe_unused]] const char *const kCaptionTexts[] = {
+    QT_TRANSLATE_NOOP("Notebooks", "name"),    QT_TRANSLATE_NOOP("Notebooks", "URL"),
+    QT_TRANSLATE_NOOP("Notebooks", "HotKey"),  QT_TRANSLATE_NOOP("Notebooks", "Params"),
+    QT_TRANSLATE_NOOP("Notebooks", "Dir"),     QT_TRANSLATE_NOOP("Notebooks", "AccessDate"),
+    QT_TRANSLATE_NOOP("Notebooks", "Note"),    QT_TRANSLATE_NOOP("Notebooks", "Goal"),
+    QT_TRANSLATE_NOOP("Notebooks", "Typ"),     QT_TRANSLATE_NOOP("Notebooks", "Prio"),
+    QT_TRANSLATE_NOOP("Notebooks", "State"),   QT_TRANSLATE_NOOP("Notebooks", "Comment"),
+    QT_TRANSLATE_NOOP("Notebooks", "email"),   QT_TRANSLATE_NOOP("Notebooks", "phone1"),
+    QT_TRANSLATE_NOOP("Notebooks", "Official"),
+};
+
 int inList(int index, int count)
 {
     return index >= 0 && index < count ? index : -1;

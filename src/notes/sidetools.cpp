@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
 #include <QUrl>
 
 #ifndef VEX_VERSION
@@ -96,6 +99,13 @@ QString supportEmailTarget()
 
 QString aboutText()
 {
-    return QStringLiteral("Vexilor %1, built %2\n\n2026 VexilorPro developers\n\n%3")
-        .arg(QStringLiteral(VEX_VERSION), QStringLiteral(__DATE__), homepageAddress());
+    // __DATE__ is "Mmm dd yyyy" in English; the box shows the date in the interface language.
+    const QDate built = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    return QCoreApplication::translate("Vexilor", "Vexilor %1, built %2\n\n2026 VexilorPro developers\n\n%3")
+        .arg(programVersion(), QLocale().toString(built, QLocale::LongFormat), homepageAddress());
+}
+
+QString programVersion()
+{
+    return QStringLiteral(VEX_VERSION);
 }

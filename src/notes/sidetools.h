@@ -33,3 +33,5 @@ QString homepageAddress();
 QString supportEmailTarget();
 // The About box's text: name, version and build date; the years and the maker; the address.
 QString aboutText();
+// The program's version, as "major.minor".
+QString programVersion();

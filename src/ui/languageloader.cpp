@@ -1,16 +1,29 @@
 #include "ui/languageloader.h"
 
 #include "app/inifile.h"
+#include "app/interfacetexts.h"
 #include "ui/tasktablemodel.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -324,4 +337,173 @@ QStringList missingElements(QWidget &window, const QStringList &keys)
             appendOnce(missing, name);
     }
     return missing;
+}
+
+namespace {
+
+// One text of an element: the walk keeps, in a property of the element, the English text it
+// came from and the text the walk gave it, so a later walk knows the source even when two
+// English texts share one translation; a text the program changed since is looked up anew.
+void retranslateText(QObject &element, const char *slot, const QString &current,
+                     const std::function<void(const QString &)> &set)
+{
+    if (current.isEmpty())
+        return;
+    const InterfaceTexts &texts = InterfaceTexts::instance();
+    const QVariant memo = element.property(slot);
+    QString source;
+    if (memo.isValid()) {
+        const QStringList pair = memo.toStringList();
+        if (pair.size() == 2 && pair[1] == current)
+            source = pair[0];
+    }
+    if (source.isNull())
+        source = texts.sourceOf(current);
+    const QString shown = texts.text(source);
+    if (shown != current)
+        set(shown);
+    if (shown != source || memo.isValid())
+        element.setProperty(slot, QStringList{source, shown});
+}
+
+// What Qt shows as an action's tooltip when none was set: its text without '&' and "...".
+QString derivedToolTip(const QString &text)
+{
+    QString stripped = text;
+    stripped.remove(QStringLiteral("..."));
+    stripped.remove(QChar(0x2026));
+    QString result;
+    for (qsizetype i = 0; i < stripped.size(); ++i) {
+        if (stripped[i] == QLatin1Char('&')) {
+            if (i + 1 < stripped.size() && stripped[i + 1] == QLatin1Char('&'))
+                result += stripped[++i];
+            continue;
+        }
+        result += stripped[i];
+    }
+    return result.trimmed();
+}
+
+void retranslateAction(QAction &action)
+{
+    retranslateText(action, "_vx.text", action.text(), [&](const QString &t) { action.setText(t); });
+    // A tooltip of its own still shows the old language; one Qt makes from the text follows it.
+    if (const QString tip = action.toolTip(); tip != derivedToolTip(action.text()))
+        retranslateText(action, "_vx.tip", tip, [&](const QString &t) { action.setToolTip(t); });
+    retranslateText(action, "_vx.status", action.statusTip(), [&](const QString &t) { action.setStatusTip(t); });
+}
+
+QByteArray indexedSlot(const char *name, int index)
+{
+    return QByteArray(name) + QByteArray::number(index);
+}
+
+void retranslateWidget(QWidget &widget)
+{
+    if (widget.isWindow())
+        retranslateText(widget, "_vx.title", widget.windowTitle(), [&](const QString &t) { widget.setWindowTitle(t); });
+    retranslateText(widget, "_vx.tip", widget.toolTip(), [&](const QString &t) { widget.setToolTip(t); });
+    retranslateText(widget, "_vx.status", widget.statusTip(), [&](const QString &t) { widget.setStatusTip(t); });
+    retranslateText(widget, "_vx.whats", widget.whatsThis(), [&](const QString &t) { widget.setWhatsThis(t); });
+    if (auto *button = qobject_cast<QAbstractButton *>(&widget)) {
+        auto *tool = qobject_cast<QToolButton *>(button);
+        if (!tool || !tool->defaultAction())
+            retranslateText(widget, "_vx.text", button->text(), [&](const QString &t) { button->setText(t); });
+    } else if (auto *label = qobject_cast<QLabel *>(&widget)) {
+        retranslateText(widget, "_vx.text", label->text(), [&](const QString &t) { label->setText(t); });
+    } else if (auto *box = qobject_cast<QGroupBox *>(&widget)) {
+        retranslateText(widget, "_vx.text", box->title(), [&](const QString &t) { box->setTitle(t); });
+    } else if (auto *tabs = qobject_cast<QTabWidget *>(&widget)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            retranslateText(widget, indexedSlot("_vx.tab", i), tabs->tabText(i),
+                            [&](const QString &t) { tabs->setTabText(i, t); });
+            retranslateText(widget, indexedSlot("_vx.tabtip", i), tabs->tabToolTip(i),
+                            [&](const QString &t) { tabs->setTabToolTip(i, t); });
+        }
+    } else if (auto *bar = qobject_cast<QTabBar *>(&widget); bar && !qobject_cast<QTabWidget *>(bar->parent())) {
+        for (int i = 0; i < bar->count(); ++i)
+            retranslateText(widget, indexedSlot("_vx.tab", i), bar->tabText(i), [&](const QString &t) { bar->setTabText(i, t); });
+    } else if (auto *line = qobject_cast<QLineEdit *>(&widget)) {
+        retranslateText(widget, "_vx.hold", line->placeholderText(), [&](const QString &t) { line->setPlaceholderText(t); });
+    } else if (auto *edit = qobject_cast<QTextEdit *>(&widget)) {
+        retranslateText(widget, "_vx.hold", edit->placeholderText(), [&](const QString &t) { edit->setPlaceholderText(t); });
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(&widget)) {
+        retranslateText(widget, "_vx.hold", plain->placeholderText(), [&](const QString &t) { plain->setPlaceholderText(t); });
+    } else if (auto *combo = qobject_cast<QComboBox *>(&widget); combo && !combo->isEditable()) {
+        for (int i = 0; i < combo->count(); ++i)
+            retranslateText(widget, indexedSlot("_vx.item", i), combo->itemText(i),
+                            [&](const QString &t) { combo->setItemText(i, t); });
+    } else if (auto *view = qobject_cast<QAbstractItemView *>(&widget)) {
+        // Column titles are asked for again; the models translate them as they answer.
+        if (QAbstractItemModel *model = view->model(); model && model->columnCount() > 0)
+            emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+    }
+}
+
+void retranslateTree(QObject &parent)
+{
+    for (QObject *child : parent.children()) {
+        if (auto *action = qobject_cast<QAction *>(child))
+            retranslateAction(*action);
+        else if (auto *widget = qobject_cast<QWidget *>(child))
+            retranslateWidget(*widget);
+        retranslateTree(*child);
+    }
+}
+
+constexpr auto kLanguageSeen = "_vx.language";
+
+// Retranslates a window as it is shown for the first time in the current language.
+class WindowWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow()
+                && widget->property(kLanguageSeen).toInt() != InterfaceTexts::instance().language() + 1)
+                retranslateWindow(*widget);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void retranslateWindow(QWidget &window)
+{
+    const InterfaceTexts &texts = InterfaceTexts::instance();
+    window.setProperty(kLanguageSeen, texts.language() + 1);
+    if (window.locale() != QLocale())
+        window.setLocale(QLocale());
+    if (texts.untouched())
+        return; // English all along: nothing to look up
+    retranslateWidget(window);
+    retranslateTree(window);
+}
+
+void retranslateAllWindows()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        retranslateWindow(*window);
+}
+
+void loadInterfaceTexts(const QString &programFolder, int iLanguage)
+{
+    static QPointer<WindowWatcher> watcher;
+    if (!watcher && qApp) {
+        watcher = new WindowWatcher(qApp);
+        qApp->installEventFilter(watcher);
+    }
+    const IniFile file(languageFilePath(programFolder, iLanguage));
+    InterfaceTexts &texts = InterfaceTexts::instance();
+    if (file.tooLarge())
+        texts.clear();
+    else
+        texts.load(file, iLanguage);
+    retranslateAllWindows();
 }

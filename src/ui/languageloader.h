@@ -63,3 +63,16 @@ void loadTaskFormLanguage(QWidget &taskForm, const QString &programFolder, int i
 // once. For the main window the "tasksQ*" column names count as present when the window
 // holds a TaskTableModel; "Form" is the window itself.
 QStringList missingElements(QWidget &window, const QStringList &keys);
+
+// The interface texts beyond Form1 and taskForm (InterfaceTexts, section [Texts]) on every
+// window of the program: captions and hints of actions, buttons, labels, group boxes, tabs,
+// window titles, tooltips, placeholder texts and list items that are one of the program's
+// English texts, or a text an earlier table gave them, take the current table's text; every
+// other text is left alone, so what the user wrote and what the program wrote with numbers
+// filled in never changes. The windows take the language's locale (month and weekday names).
+void retranslateWindow(QWidget &window);
+void retranslateAllWindows();
+
+// Reads section [Texts] of iLanguage's file into InterfaceTexts and retranslates every window.
+// From then on a window shown for the first time is retranslated as it opens.
+void loadInterfaceTexts(const QString &programFolder, int iLanguage);

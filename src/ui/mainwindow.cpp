@@ -492,6 +492,7 @@ void MainWindow::applyLanguage(int iLanguage)
         item->setChecked(item->data().toInt() == (iLanguage == 1 || iLanguage == 2 ? iLanguage : 0));
     // The captions, hints and column titles of the main window and the properties window.
     QStringList notes;
+    loadInterfaceTexts(m_frame->resourceFolder(), iLanguage);
     loadLanguage(*this, nullptr, m_frame->resourceFolder(), iLanguage, m_model, &notes);
     for (const QString &note : notes)
         m_frame->pad().addLine(note);

@@ -1,6 +1,7 @@
 #include "ui/taskactions.h"
 
 #include "app/frame.h"
+#include "app/interfacetexts.h"
 #include "taskops/createedit.h"
 #include "taskops/stateprio.h"
 #include "taskops/timedate.h"
@@ -99,7 +100,12 @@ TaskActions::TaskActions(Frame &frame, QTableView &grid, QWidget *owner)
     for (size_t i = 0; i < typed.size(); ++i) {
         const int type = typedButtons()[i].type;
         typed[i] = newAction(owner, "", tr(typedButtons()[i].meaning));
-        typed[i]->setToolTip(tr("New task: %1").arg(typed[i]->text()));
+        const char *meaning = typedButtons()[i].meaning;
+        const auto setTip = [action = typed[i], meaning] {
+            action->setToolTip(tr("New task: %1").arg(tr(meaning)));
+        };
+        setTip();
+        connect(&InterfaceTexts::instance(), &InterfaceTexts::changed, typed[i], setTip);
         typed[i]->setObjectName(QStringLiteral("TypedTask%1").arg(type));
         connect(typed[i], &QAction::triggered, this, [this, type] {
             if (runCommand(tr("Insert Task"), [type](TaskStore &store, const TaskContext &c) {

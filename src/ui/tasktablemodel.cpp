@@ -1,7 +1,10 @@
 #include "ui/tasktablemodel.h"
 
+#include "app/interfacetexts.h"
 #include "store/dmydate.h"
 #include "store/tasklist.h"
+
+#include <QCoreApplication>
 
 TaskTableModel::TaskTableModel(TaskList &list, QObject *parent)
     : QAbstractTableModel(parent), m_list(list),
@@ -76,7 +79,7 @@ QVariant TaskTableModel::data(const QModelIndex &index, int role) const
     const TaskRecord r = m_list.recordAt(index.row());
     switch (index.column()) {
     case Time: return r.time;
-    case TypeName: return m_list.displayValueOf(r, DisplayField::TypeName);
+    case TypeName: return InterfaceTexts::instance().referenceName(m_list.displayValueOf(r, DisplayField::TypeName));
     case Project: return r.project;
     case PriorityName: return m_list.displayValueOf(r, DisplayField::PriorityName);
     case StateName: return m_list.displayValueOf(r, DisplayField::StateName);
@@ -95,8 +98,8 @@ QVariant TaskTableModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation == Qt::Vertical || section < 0 || section >= ColumnCount)
         return {};
-    if (role == Qt::DisplayRole)
-        return m_titles[section];
+    if (role == Qt::DisplayRole) // a title no language file set is one of the program's texts
+        return QCoreApplication::translate("TaskTableModel", m_titles[section].toUtf8().constData());
     if (role == Qt::ToolTipRole) {
         // The picture columns' titles are single marks; say what each column shows.
         switch (section) {

@@ -2,6 +2,8 @@
 
 #include "ui/picturekit.h"
 
+#include "app/interfacetexts.h"
+
 #include "platform/shell.h"
 
 #include <QAction>
@@ -57,39 +59,43 @@ Textboard::Textboard(QWidget *parent)
 
     m_toolBar->setObjectName(QStringLiteral("TextboardToolBar"));
     m_toolBar->setIconSize(QSize(16, 16));
-    auto addTool = [this](const char *name, const QString &tip, const QIcon &icon,
-                          QKeySequence shortcut, bool checkable) {
-        QAction *action = m_toolBar->addAction(icon, tip);
+    auto addTool = [this](const char *name, const char *tip, const QIcon &icon, QKeySequence shortcut,
+                          bool checkable) {
+        QAction *action = m_toolBar->addAction(icon, tr(tip));
         action->setObjectName(QLatin1String(name));
-        action->setToolTip(shortcut.isEmpty() ? tip
-                                              : tip + QStringLiteral(" (")
-                                                    + shortcut.toString(QKeySequence::NativeText)
-                                                    + u')');
+        // The tooltip names the keys too; it is made anew in every interface language.
+        const auto setTip = [action, tip, shortcut] {
+            action->setToolTip(shortcut.isEmpty()
+                                   ? tr(tip)
+                                   : tr("%1 (%2)").arg(tr(tip), shortcut.toString(QKeySequence::NativeText)));
+        };
+        setTip();
+        connect(&InterfaceTexts::instance(), &InterfaceTexts::changed, action, setTip);
         action->setCheckable(checkable);
         if (!shortcut.isEmpty())
             m_keys.append({shortcut, action});
         return action;
     };
-    m_bold = addTool("TextboardBold", tr("Bold"),
+    m_bold = addTool("TextboardBold", QT_TR_NOOP("Bold"),
                      letterIcon(QStringLiteral("B"), [](QFont &f) { f.setBold(true); }),
                      QKeySequence::Bold, true);
-    m_italic = addTool("TextboardItalic", tr("Italic"),
+    m_italic = addTool("TextboardItalic", QT_TR_NOOP("Italic"),
                        letterIcon(QStringLiteral("I"), [](QFont &f) { f.setItalic(true); }),
                        QKeySequence::Italic, true);
-    m_underline = addTool("TextboardUnderline", tr("Underline"),
+    m_underline = addTool("TextboardUnderline", QT_TR_NOOP("Underline"),
                           letterIcon(QStringLiteral("U"), [](QFont &f) { f.setUnderline(true); }),
                           QKeySequence::Underline, true);
-    m_strike = addTool("TextboardStrikeOut", tr("Strike Out"),
+    m_strike = addTool("TextboardStrikeOut", QT_TR_NOOP("Strike Out"),
                        letterIcon(QStringLiteral("S"), [](QFont &f) { f.setStrikeOut(true); }),
                        QKeySequence(), true);
     m_toolBar->addSeparator();
-    m_color = addTool("TextboardColor", tr("Text Colour"),
+    m_color = addTool("TextboardColor", QT_TR_NOOP("Text Colour"),
                       letterIcon(QStringLiteral("A"), [](QFont &) {}, Qt::black), QKeySequence(),
                       false);
-    m_larger = addTool("TextboardLarger", tr("Larger Font"),
+    m_larger = addTool("TextboardLarger", QT_TR_NOOP("Larger Font"),
                        letterIcon(QStringLiteral("A+"), [](QFont &f) { f.setPixelSize(10); }),
                        QKeySequence(Qt::CTRL | Qt::Key_BracketRight), false);
-    m_smaller = addTool("TextboardSmaller", tr("Smaller Font"),
+    m_smaller = addTool("TextboardSmaller", QT_TR_NOOP("Smaller Font"),
                         letterIcon(QStringLiteral("A-"), [](QFont &f) { f.setPixelSize(9); }),
                         QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), false);
 

@@ -4,6 +4,8 @@
 #include "notebooks/notebookkind.h"
 #include "notebooks/treeclipboarddata.h"
 
+#include <QCoreApplication>
+
 TreeModel::TreeModel(NodeTree &tree, QList<QIcon> images, QObject *parent)
     : QAbstractItemModel(parent), m_tree(tree), m_info(NotebookKindInfo::of(tree.kind())),
       m_images(std::move(images))
@@ -102,7 +104,7 @@ QVariant TreeModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return m_info.columns()[size_t(section)].caption;
+        return QCoreApplication::translate("Notebooks", m_info.columns()[size_t(section)].caption.toUtf8().constData());
     return {};
 }
 
