@@ -354,7 +354,7 @@ void Frame::reportMissed(const std::vector<MissedReminder> &missed)
         return;
     // Oldest first, so the newest line is on top of the pad.
     for (const MissedReminder &m : missed)
-        m_pad.addLine(QStringLiteral("[%1 %2] Missed while away: %3")
+        m_pad.addLine(tr("[%1 %2] Missed while away: %3")
                           .arg(m.dueTime.toString(QStringLiteral("hh:mm")), DmyDate::toText(m.dueDate),
                                m.record.task));
     if (m_notifier) {
@@ -483,7 +483,7 @@ void Frame::writeShutdownErrors(const QStringList &errors)
 {
     if (errors.isEmpty())
         return;
-    const QString header = QStringLiteral("[%1] Errors at shut-down:")
+    const QString header = tr("[%1] Errors at shut-down:")
                                .arg(m_clock.now().toString(QStringLiteral("dd.MM.yy hh:mm:ss")));
     QByteArray text = header.toUtf8() + '\n';
     for (const QString &error : errors)

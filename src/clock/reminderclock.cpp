@@ -9,6 +9,7 @@
 #include "store/storeerror.h"
 #include "store/taskstore.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 
 #include <algorithm>
@@ -216,8 +217,9 @@ int ReminderClock::taskCheck()
         const TaskRecord &task = row.record;
         if (task.typeKey != TypeKey::TimeMark && task.typeKey != TypeKey::DateMark) {
             Announcement announcement;
-            const QString suffix = task.date != today ? QStringLiteral(" Finish todo")
-                                                      : QStringLiteral(" Start todo");
+            const QString suffix = QLatin1Char(' ')
+                                   + (task.date != today ? QCoreApplication::translate("Vexilor", "Finish todo")
+                                                         : QCoreApplication::translate("Vexilor", "Start todo"));
             announcement.header = QLatin1Char('[') + minute + QLatin1Char(' ') + DmyDate::toText(today)
                                   + QLatin1Char(']') + suffix;
             announcement.text = task.task;
