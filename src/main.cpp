@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "app/instancelock.h"
 #include "app/programfolder.h"
 #include "platform/clock.h"
@@ -17,11 +18,36 @@
 #include <cstdio>
 #include <memory>
 
+#include <optional>
+
+namespace {
+
+// Prints the answer to the command line; returns the exit code, or nothing when the program runs.
+std::optional<int> answerCommandLine(const QStringList &arguments)
+{
+    const CommandLine::Answer answer = CommandLine::answer(arguments);
+    if (answer.run)
+        return std::nullopt;
+    std::fputs(answer.out.toLocal8Bit().constData(), stdout);
+    std::fputs(answer.err.toLocal8Bit().constData(), stderr);
+    return answer.exitCode;
+}
+
+} // namespace
 int main(int argc, char *argv[])
 {
     FontWarmUp fonts;
+    // Help and the version are answered without a display.
+    if (CommandLine::asksForText(argc, argv)) {
+        QCoreApplication terminal(argc, argv);
+        return answerCommandLine(QCoreApplication::arguments()).value_or(0);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VexilorPro"));
+    // What is left once Qt has taken its own options.
+    if (const std::optional<int> exitCode = answerCommandLine(QCoreApplication::arguments()))
+        return *exitCode;
     QApplication::setApplicationDisplayName(QStringLiteral("VexilorPro"));
     // Docks and Wayland match the window to its menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("vexilorpro"));
