@@ -275,14 +275,15 @@ private slots:
         QTest::newRow("three quarters") << QTime(12, 45, 1) << "12:45 11.03.26 45min check" << "In this hour - 45 mins passed" << "Time.wav";
         QTest::newRow("other minute") << QTime(12, 7, 1) << "" << "" << "";
     }
-    // Each chime once in its minute, as a balloon with its sound and no pad line.
+    // Each chime once in its minute, as a balloon with its sound (every chime's sound on) and
+    // no pad line.
     void chimes()
     {
         QFETCH(QTime, time);
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(QString, sound);
-        ClockFixture c(QTime(11, 50));
+        ClockFixture c(QTime(11, 50), "[Sounds]\r\nfTickSnd00=1\r\nfTickSnd15=1\r\nfTickSnd30=1\r\nfTickSnd45=1\r\n");
         const QStringList pad = c.frame->pad().lines();
         c.tickAt(kToday, time);
         c.tickAt(kToday, time.addSecs(2));
@@ -297,6 +298,40 @@ private slots:
         QCOMPARE(c.notifier.balloons[0].text, text);
         QCOMPARE(c.notifier.balloons[0].milliseconds, 10000);
         QCOMPARE(c.sound.played, QStringList{c.soundPath(qPrintable(sound))});
+    }
+
+    void soundsFollowTheirKeys_data()
+    {
+        QTest::addColumn<QByteArray>("sounds"); // the [Sounds] section's lines
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("played"); // empty: nothing
+        const QTime reminder(16, 0, 1); // the fixture's task is due then; 16:00 also chimes
+        QTest::newRow("hour, as a new file has it") << QByteArray() << QTime(12, 0, 1) << "bigben.wav";
+        QTest::newRow("quarter, as a new file has it") << QByteArray() << QTime(12, 15, 1) << "";
+        QTest::newRow("half, as a new file has it") << QByteArray() << QTime(12, 30, 1) << "";
+        QTest::newRow("hour off") << QByteArray("fTickSnd00=0") << QTime(12, 0, 1) << "";
+        QTest::newRow("quarter on") << QByteArray("fTickSnd15=1") << QTime(12, 15, 1) << "Time.wav";
+        QTest::newRow("half on") << QByteArray("fTickSnd30=1") << QTime(12, 30, 1) << "Time.wav";
+        QTest::newRow("three quarters on") << QByteArray("fTickSnd45=1") << QTime(12, 45, 1) << "Time.wav";
+        QTest::newRow("three quarters on, others off")
+            << QByteArray("fTickSnd00=0\r\nfTickSnd15=0\r\nfTickSnd30=0\r\nfTickSnd45=1") << QTime(12, 30, 1) << "";
+        QTest::newRow("quarter on, sounds off") << QByteArray("fEnableSounds=0\r\nfTickSnd15=1") << QTime(12, 15, 1) << "";
+        QTest::newRow("reminder") << QByteArray("fTickSnd00=0") << reminder << "ringing.wav";
+        QTest::newRow("reminder's ringing off") << QByteArray("fTickSnd00=0\r\nfRemindSnd=0") << reminder << "";
+        QTest::newRow("ringing off, hour on") << QByteArray("fRemindSnd=0") << reminder << "bigben.wav";
+    }
+    // The ringing of a reminder plays only while fRemindSnd is set, the chime of a quarter
+    // hour only while its fTickSnd key is; the announcement itself is made either way.
+    void soundsFollowTheirKeys()
+    {
+        QFETCH(QByteArray, sounds);
+        QFETCH(QTime, time);
+        QFETCH(QString, played);
+        ClockFixture c(time.addSecs(-60), "[Sounds]\r\n" + sounds + "\r\n");
+        c.add(kToday, QStringLiteral("16:00"), kToday, QStringLiteral("17:00"), QStringLiteral("Tea"));
+        c.tickAt(kToday, time);
+        QCOMPARE(c.sound.played, played.isEmpty() ? QStringList() : QStringList{c.soundPath(qPrintable(played))});
+        QCOMPARE(c.notifier.notifications.size(), time.minute() % 15 == 0 ? 1 + (time.hour() == 16) : 0);
     }
 
     // Every reminder goes to the notifier (which picks what the desktop offers) as well as to

@@ -212,6 +212,7 @@ private slots:
     void withoutTheServiceARemindersGoesToTheOwnWindow();
     void aServiceThatComesBackIsUsedAgain();
     void aChimeWithoutServiceAndTrayShowsNothing();
+    void theWayChosenIsTakenOverTheService();
     void ownWindowButtons_data();
     void ownWindowButtons();
     void ownWindowDismissed_data();
@@ -287,14 +288,25 @@ void TestNotifications::routes_data()
     QTest::addColumn<bool>("service");
     QTest::addColumn<bool>("tray");
     QTest::addColumn<qint64>("taskId");
+    QTest::addColumn<NotifyBy>("way");
     QTest::addColumn<NotificationRoute>("route");
 
-    QTest::newRow("reminder, service") << true << true << qint64(7) << NotificationRoute::DesktopService;
-    QTest::newRow("chime, service") << true << false << qint64(0) << NotificationRoute::DesktopService;
-    QTest::newRow("reminder, tray") << false << true << qint64(7) << NotificationRoute::Balloon;
-    QTest::newRow("chime, tray") << false << true << qint64(0) << NotificationRoute::Balloon;
-    QTest::newRow("reminder, neither") << false << false << qint64(7) << NotificationRoute::ReminderWindow;
-    QTest::newRow("chime, neither") << false << false << qint64(0) << NotificationRoute::Nothing;
+    const NotifyBy automatic = NotifyBy::Automatic;
+    QTest::newRow("reminder, service") << true << true << qint64(7) << automatic << NotificationRoute::DesktopService;
+    QTest::newRow("chime, service") << true << false << qint64(0) << automatic << NotificationRoute::DesktopService;
+    QTest::newRow("reminder, tray") << false << true << qint64(7) << automatic << NotificationRoute::Balloon;
+    QTest::newRow("chime, tray") << false << true << qint64(0) << automatic << NotificationRoute::Balloon;
+    QTest::newRow("reminder, neither") << false << false << qint64(7) << automatic << NotificationRoute::ReminderWindow;
+    QTest::newRow("chime, neither") << false << false << qint64(0) << automatic << NotificationRoute::Nothing;
+    // The user's choice, and what takes its place where the desktop lacks it.
+    QTest::newRow("desktop chosen") << true << true << qint64(7) << NotifyBy::Desktop << NotificationRoute::DesktopService;
+    QTest::newRow("desktop chosen, tray only") << false << true << qint64(7) << NotifyBy::Desktop << NotificationRoute::ReminderWindow;
+    QTest::newRow("desktop chosen, tray only, chime") << false << true << qint64(0) << NotifyBy::Desktop << NotificationRoute::Nothing;
+    QTest::newRow("tray chosen") << true << true << qint64(7) << NotifyBy::Tray << NotificationRoute::Balloon;
+    QTest::newRow("tray chosen, chime") << true << true << qint64(0) << NotifyBy::Tray << NotificationRoute::Balloon;
+    QTest::newRow("tray chosen, service only") << true << false << qint64(7) << NotifyBy::Tray << NotificationRoute::ReminderWindow;
+    QTest::newRow("own window chosen") << true << true << qint64(7) << NotifyBy::Window << NotificationRoute::ReminderWindow;
+    QTest::newRow("own window chosen, chime") << true << true << qint64(0) << NotifyBy::Window << NotificationRoute::Nothing;
 }
 
 void TestNotifications::routes()
@@ -302,10 +314,11 @@ void TestNotifications::routes()
     QFETCH(bool, service);
     QFETCH(bool, tray);
     QFETCH(qint64, taskId);
+    QFETCH(NotifyBy, way);
     QFETCH(NotificationRoute, route);
 
     Notification notification = taskId ? reminder(taskId) : chime();
-    QCOMPARE(notificationRoute(notification, service, tray), route);
+    QCOMPARE(notificationRoute(notification, service, tray, way), route);
 }
 
 void TestNotifications::notifyArguments_data()
@@ -579,6 +592,22 @@ void TestNotifications::aServiceThatComesBackIsUsedAgain()
     notifier->notify(reminder(7));
     QTRY_COMPARE(server->calls.size(), 1);
     QCOMPARE(server->calls.at(0).actions, AllActions);
+}
+
+// With the service on the bus and a tray, a reminder still goes the way the user chose: the
+// program's own window, and nothing is sent to the service.
+void TestNotifications::theWayChosenIsTakenOverTheService()
+{
+    offer();
+    startNotifier(true);
+    QCOMPARE(service()->state(), DesktopNotifications::State::Present);
+    notifier->setNotifyBy(NotifyBy::Window);
+    notifier->notify(reminder(7));
+    notifier->notify(chime());
+    QTRY_VERIFY(reminderWindow() && reminderWindow()->isVisible());
+    QCOMPARE(reminderWindow()->tasks(), QList<qint64>{7});
+    QTest::qWait(50);
+    QVERIFY(server->calls.isEmpty());
 }
 
 void TestNotifications::aChimeWithoutServiceAndTrayShowsNothing()

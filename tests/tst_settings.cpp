@@ -72,6 +72,7 @@ private slots:
     void saveSetupWritesItsKeysInOrder();
     void writtenFieldsComeBackAsSaved();
     void saveSetupKeepsWhatItDoesNotWrite();
+    void changedKeysAreWrittenToo();
     void dailyFirstRun_data();
     void dailyFirstRun();
     void failedSavesAreReported();
@@ -525,6 +526,51 @@ void TestSettings::saveSetupKeepsWhatItDoesNotWrite()
     QVERIFY(next.fTickSnd30);
     QCOMPARE(next.iLanguage, 1);
     QCOMPARE(next.fallbacks, QStringList{"clTasksGrid"});
+}
+
+// The keys the user changed in the program are written with the others; the ones left alone
+// keep what the file holds, a hand-edited value the program could not use too.
+void TestSettings::changedKeysAreWrittenToo()
+{
+    writeIni("[General]\r\n"
+             "fAutoRemind=1\r\n"
+             "DayFolderBase=/home/me\r\n"
+             "NotifyBy=9\r\n"
+             "[Colors]\r\n"
+             "clTasksGrid=clWhite\r\n");
+    Settings before = defaultSettings(m_dir->path());
+    loadSettings(before, m_path, kToday);
+    QCOMPARE(before.fallbacks, (QStringList{"clTasksGrid", "NotifyBy"}));
+    Settings s = before;
+    s.fAutoRemind = false;
+    s.fTimeMark[6] = true;
+    s.fromWhom = QStringLiteral("Anna");
+    s.NotifyBy = 2;
+    const QStringList changed = changedKeys(before, s);
+    QCOMPARE(changed, (QStringList{"fromWhom", "fAutoRemind", "fTimeMark0600", "NotifyBy"}));
+
+    QVERIFY_THROWS_NO_EXCEPTION(SaveSetup(s, m_path, kToday, {}, changed + QStringList{"lastLaunchDate", "noSuchKey"}));
+    const IniFile ini(m_path);
+    const auto value = [&ini](const char *section, const char *key) {
+        return ini.readString(QLatin1String(section), QLatin1String(key), QStringLiteral("<none>"));
+    };
+    QCOMPARE(value("General", "fAutoRemind"), QStringLiteral("0"));
+    QCOMPARE(value("General", "fromWhom"), QStringLiteral("Anna"));
+    QCOMPARE(value("Interface", "fTimeMark0600"), QStringLiteral("1"));
+    QCOMPARE(value("General", "NotifyBy"), QStringLiteral("2"));
+    QCOMPARE(value("General", "lastLaunchDate"), QStringLiteral("11.03.26"));
+    QCOMPARE(value("General", "DayFolderBase"), QStringLiteral("/home/me"));
+    QCOMPARE(value("Colors", "clTasksGrid"), QStringLiteral("clWhite"));
+    QCOMPARE(value("Interface", "fTimeMark0700"), QStringLiteral("<none>"));
+    QCOMPARE(value("General", "noSuchKey"), QStringLiteral("<none>"));
+
+    Settings next = defaultSettings(m_dir->path());
+    loadSettings(next, m_path, kToday);
+    Settings expected = s;
+    expected.lastLaunchDate = kToday;
+    expected.fallbacks = QStringList{"clTasksGrid"};
+    expected.loadNotes = next.loadNotes;
+    QCOMPARE(next, expected);
 }
 
 void TestSettings::dailyFirstRun_data()

@@ -38,6 +38,21 @@ constexpr std::pair<bool HideFlags::*, bool Settings::*> kStoredHideFlags[] = {
     {&HideFlags::fHideTips, &Settings::fHideTips},
 };
 
+// Whether the settings want this sound of the clock: the ringing of a reminder (fRemindSnd)
+// or the chime of its quarter hour (fTickSnd00 ... fTickSnd45). playSound holds the gate
+// over every sound besides.
+bool clockSoundWanted(const Settings &s, const ClockSound &sound)
+{
+    switch (sound.chimeMinute) {
+    case ClockSound::Ringing: return s.fRemindSnd;
+    case 0: return s.fTickSnd00;
+    case 15: return s.fTickSnd15;
+    case 30: return s.fTickSnd30;
+    case 45: return s.fTickSnd45;
+    default: return false;
+    }
+}
+
 } // namespace
 
 Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompter,
@@ -63,7 +78,10 @@ Frame::Frame(const QString &programFolder, const Clock &clock, Prompter &prompte
 
     m_reminders.setHooks({
         [this](const Announcement &announcement) { announce(announcement); },
-        [this](const QString &file) { playSound(file); },
+        [this](const ClockSound &sound) {
+            if (clockSoundWanted(m_settings, sound))
+                playSound(sound.file);
+        },
         [this](const TaskRecord &task) {
             if (m_shell && doTask(*m_shell, task, m_settings.sEngine, DoMode::Automatic) == DoOutcome::Held)
                 m_pad.addLine(tr("[%1] Not done without you: %2 (select it and press Ctrl+G)")
@@ -125,6 +143,7 @@ void Frame::setNotifier(Notifier *notifier)
     m_notifier = notifier;
     if (!m_notifier)
         return;
+    m_notifier->setNotifyBy(NotifyBy(m_settings.NotifyBy));
     connect(m_notifier, &Notifier::actionInvoked, this, [this](qint64 taskId, NotificationAction action) {
         switch (action) {
         case NotificationAction::Open:
@@ -183,6 +202,8 @@ void Frame::create()
         for (const auto &[flag, setting] : kStoredHideFlags)
             m_hideFlags.*flag = m_settings.*setting;
         m_store.setAutoRemind(m_settings.fAutoRemind);
+        if (m_notifier)
+            m_notifier->setNotifyBy(NotifyBy(m_settings.NotifyBy));
         m_store.setReferenceLanguage(m_settings.iLanguage);
         m_view.applySettingsToMenus(m_settings);
     });
@@ -239,7 +260,10 @@ void Frame::create()
     }
 
     m_view.colourGrid(m_settings);
-    guarded([&] { m_view.loadDayLog(); });
+    // A textboard cleared at start-up begins empty; the day's log stays in its file, which
+    // a save keeps as a copy before it writes the board over it.
+    if (!m_settings.fClearBlockNoteOnStartUp)
+        guarded([&] { m_view.loadDayLog(); });
     guarded([&] { m_view.registerHotkeys(); });
 }
 
@@ -270,9 +294,6 @@ void Frame::close(CloseMode mode)
     guarded([&] { m_store.closeStore(); });
     m_store.disconnect();
 
-    for (const auto &[flag, setting] : kStoredHideFlags)
-        m_settings.*setting = m_hideFlags.*flag;
-
     // A day the store could not prepare is not recorded as prepared.
     const QDate today = m_clock.today();
     const QDate recorded = m_dayPrepared ? today : m_settings.lastLaunchDate;
@@ -281,9 +302,7 @@ void Frame::close(CloseMode mode)
     // settings file's failure nor ends the shut-down.
     QStringList padSaved;
     guarded([&] {
-        IniFile ini(iniPath());
-        m_view.saveViewState(ini);
-        SaveSetup(m_settings, ini, recorded, [&] {
+        saveSettingsFile(recorded, [&] {
             padSaved = m_pad.lines();
             runStep(m_steps.saveMessagePad);
         });
@@ -299,6 +318,30 @@ void Frame::close(CloseMode mode)
         runStep(m_steps.saveMessagePad);
     if (m_prompter.collecting())
         writeShutdownErrors(m_prompter.takeCollected());
+}
+
+void Frame::saveSettingsFile(const QDate &recorded, const std::function<void()> &saveMessagePad)
+{
+    for (const auto &[flag, setting] : kStoredHideFlags)
+        m_settings.*setting = m_hideFlags.*flag;
+    IniFile ini(iniPath());
+    m_view.saveViewState(ini);
+    SaveSetup(m_settings, ini, recorded, saveMessagePad, m_changedKeys);
+}
+
+void Frame::applySettings(const Settings &chosen)
+{
+    for (const QString &key : changedKeys(m_settings, chosen)) {
+        if (!m_changedKeys.contains(key))
+            m_changedKeys << key;
+    }
+    m_settings = chosen;
+    m_store.setAutoRemind(m_settings.fAutoRemind);
+    if (m_notifier)
+        m_notifier->setNotifyBy(NotifyBy(m_settings.NotifyBy));
+    // The day last prepared, not today: a day still waiting for its preparation is not
+    // recorded as prepared by a change of settings.
+    saveSettingsFile(m_settings.lastLaunchDate, {});
 }
 
 void Frame::playSound(const QString &file)
@@ -424,7 +467,11 @@ void Frame::preparePad()
     // The pad loads the newest part of a large file; the rest stays in the file.
     QString leftInFile;
     if (today != m_settings.lastLaunchDate) {
-        m_pad.clear();
+        // Unless the user keeps the pad over the days, a day starts with an empty one.
+        if (m_settings.fClearMessagePadOnStartUp)
+            m_pad.clear();
+        else
+            leftInFile = m_pad.load(padPath());
         m_settings.runCount = 0;
     } else {
         leftInFile = m_pad.load(padPath());

@@ -67,6 +67,14 @@ public:
     void close(CloseMode mode = CloseMode::Attended);
     bool isClosed() const { return m_closed; }
 
+    // The settings window's OK: chosen becomes the settings in force. The frame applies what
+    // it uses itself (automatic reminders, the way notifications are shown; the sounds and
+    // the day's preparation read the settings when they run) and writes vexilor.ini at once,
+    // as shut-down does, with the keys chosen differently from before; shut-down writes
+    // those again. The window applies what it shows. Throws FileError when the file cannot
+    // be written; the settings are in force all the same.
+    void applySettings(const Settings &chosen);
+
     // Runs a step or a command; an error it raises is shown through prompter() and ends
     // it only. Returns whether it ran to its end.
     bool guarded(const std::function<void()> &step);
@@ -156,6 +164,9 @@ private:
     void preparePad();
     void analyze(const QString &text, const std::function<AnalysisReport(TaskStore &)> &analysis);
     void saveMessagePad();
+    // The one writer of vexilor.ini: the window's layout, the keys shut-down keeps (the
+    // launch date as recorded) and the keys changed in the settings window.
+    void saveSettingsFile(const QDate &recorded, const std::function<void()> &saveMessagePad);
     QString padPath() const { return programFolder() + QStringLiteral("msgpad.txt"); }
     void loadNotebooks(bool firstStart);
     // No settings file and no notebook file yet: the program's very first start here.
@@ -174,6 +185,7 @@ private:
     Notifier *m_notifier = nullptr;
     Shell *m_shell = nullptr;
     Settings m_settings;
+    QStringList m_changedKeys; // keys the settings window changed in this run
     TaskStore m_store;
     RowidPrefetch m_listPrefetch; // the stored order and view's rows, read while the window is built
     TaskCommands m_taskCommands;

@@ -305,6 +305,8 @@ const std::vector<SettingsKey> &keyTable()
         keys.push_back({kGeneral, QStringLiteral("runCount"), IntValue{&S::runCount, 0}});
         // The check mark of "Properties...", which starts from showProperties.
         keys.push_back({kMainWindow, QStringLiteral("PropertyPanel"), BoolValue{&S::PropertyPanel}, 25, Reading::NotRead});
+        // Written only when the settings window changes it.
+        keys.push_back({kGeneral, QStringLiteral("NotifyBy"), IntValue{&S::NotifyBy, 0, 3}});
         return keys;
     }();
     return table;
@@ -430,14 +432,14 @@ void loadSettings(Settings &s, const IniFile &ini, const QDate &today)
 }
 
 void SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
-               const std::function<void()> &saveMessagePad)
+               const std::function<void()> &saveMessagePad, const QStringList &alsoWrite)
 {
     IniFile ini(iniPath);
-    SaveSetup(s, ini, today, saveMessagePad);
+    SaveSetup(s, ini, today, saveMessagePad, alsoWrite);
 }
 
 void SaveSetup(const Settings &s, IniFile &ini, const QDate &today,
-               const std::function<void()> &saveMessagePad)
+               const std::function<void()> &saveMessagePad, const QStringList &alsoWrite)
 {
     // A file too large to be read was left as it is at start-up, which said so; it stays so.
     if (ini.tooLarge()) {
@@ -447,6 +449,13 @@ void SaveSetup(const Settings &s, IniFile &ini, const QDate &today,
     }
     for (const SettingsKey *key : keysSavedAtShutdown())
         ini.writeString(key->section, key->name, savedText(*key, s, today));
+    // The keys a user changed in the program; the others keep what the file holds, also a
+    // hand-edited value the program could not use.
+    for (const SettingsKey &key : keyTable()) {
+        if (key.saveOrder == 0 && alsoWrite.contains(key.name)
+            && !std::holds_alternative<LaunchDateValue>(key.value))
+            ini.writeString(key.section, key.name, savedText(key, s, today));
+    }
 
     try {
         ini.save();
@@ -478,6 +487,19 @@ void writeRunCount(const Settings &s, const QString &iniPath)
         return;
     ini.writeString(kGeneral, QStringLiteral("runCount"), QString::number(s.runCount));
     ini.save();
+}
+
+QStringList changedKeys(const Settings &before, const Settings &after)
+{
+    QStringList changed;
+    const QDate anyDay;
+    for (const SettingsKey &key : keyTable()) {
+        if (std::holds_alternative<LaunchDateValue>(key.value))
+            continue;
+        if (savedText(key, before, anyDay) != savedText(key, after, anyDay))
+            changed << key.name;
+    }
+    return changed;
 }
 
 bool needsDailyFirstRun(const Settings &s, const QDate &today)

@@ -111,6 +111,11 @@ struct Settings
     // when loading and written back by SaveSetup.
     bool PropertyPanel = false;
 
+    // [General] how reminders and chimes are shown (see NotifyBy in platform/notifier.h):
+    // 0 the best way the desktop offers, 1 desktop notifications, 2 a tray balloon, 3 the
+    // program's own window. Any other value falls back to 0.
+    int NotifyBy = 0;
+
     // Keys whose hand-edited values did not convert or were out of their range and were
     // replaced by their defaults during the last loadSettings(), by key name in reading order.
     QStringList fallbacks;
@@ -142,11 +147,19 @@ void loadSettings(Settings &s, const IniFile &ini, const QDate &today);
 // when writing the file failed. Throws FileError when the file could not be written. A file
 // too large to be read (IniFile::tooLarge(), which loadSettings notes) is left as it is;
 // so do writeLastLaunchDate and writeRunCount.
+//
+// alsoWrite names keys that shut-down alone does not write (the keys the user changed in
+// the settings window, see changedKeys): they are written too, after the others. Names that
+// are no key of the file are ignored.
 void SaveSetup(const Settings &s, const QString &iniPath, const QDate &today,
-               const std::function<void()> &saveMessagePad);
+               const std::function<void()> &saveMessagePad, const QStringList &alsoWrite = {});
 // The same into a file already read, which may carry other sections the caller wrote.
 void SaveSetup(const Settings &s, IniFile &ini, const QDate &today,
-               const std::function<void()> &saveMessagePad);
+               const std::function<void()> &saveMessagePad, const QStringList &alsoWrite = {});
+
+// The names of the keys whose values, as the file writes them, differ between before and
+// after, in reading order. lastLaunchDate, which the program keeps by itself, is left out.
+QStringList changedKeys(const Settings &before, const Settings &after);
 
 // Writes lastLaunchDate := today into iniPath and into s (into s also when the file cannot
 // be written, so the day is not prepared twice in one run). Throws FileError when the file

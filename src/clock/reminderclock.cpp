@@ -57,6 +57,7 @@ std::optional<Chime> chimeAt(const QString &minute, const QDate &today)
         chime.announcement.toPad = false;
         chime.announcement.toBalloon = true;
         chime.sound = QLatin1String(kind.sound);
+        chime.minute = mm.toInt();
         return chime;
     }
     return std::nullopt;
@@ -88,7 +89,7 @@ void ReminderClock::chimes()
     if (m_hooks.announce)
         m_hooks.announce(chime->announcement);
     if (m_hooks.playSound)
-        m_hooks.playSound(chime->sound);
+        m_hooks.playSound({chime->sound, chime->minute});
 }
 
 void ReminderClock::ensureStateTable()
@@ -230,7 +231,7 @@ int ReminderClock::taskCheck()
             if (m_hooks.announce)
                 m_hooks.announce(announcement);
             if (m_hooks.playSound)
-                m_hooks.playSound(QStringLiteral("ringing.wav"));
+                m_hooks.playSound({QStringLiteral("ringing.wav"), ClockSound::Ringing});
         }
         Flags flags{QStringLiteral("!"), QString()};
         if (!task.doFlag.isEmpty()) {

@@ -29,8 +29,18 @@ struct Chime
 {
     Announcement announcement;
     QString sound; // the file under Sounds/
+    int minute = 0; // 0, 15, 30 or 45
 };
 std::optional<Chime> chimeAt(const QString &minute, const QDate &today);
+
+// A sound the clock is about to play: a reminder's ringing or the chime of a quarter hour.
+// Which of them sound is the settings' affair (the hook that plays them decides).
+struct ClockSound
+{
+    static constexpr int Ringing = -1;
+    QString file;               // under Sounds/
+    int chimeMinute = Ringing;  // 0, 15, 30 or 45 for a chime
+};
 
 // An armed task whose start or finish minute passed while nobody was checking: the program
 // was not running, the machine slept, or the clock jumped.
@@ -59,7 +69,7 @@ public:
     struct Hooks
     {
         std::function<void(const Announcement &)> announce;
-        std::function<void(const QString &file)> playSound;
+        std::function<void(const ClockSound &)> playSound;
         // The automatic Do of a due row whose do flag is set.
         std::function<void(const TaskRecord &)> doDueTask;
         // The check wrote new flags to a row (for the live list to show them).

@@ -14,6 +14,18 @@ enum class NotificationAction
     Done,   // terminate the task
 };
 
+// How the user wants notifications shown (the setting NotifyBy, whose values these are).
+// Automatic takes the best way the desktop offers; any other choice takes that way, and where
+// the desktop lacks it, a reminder goes to the program's own window (it is never lost) and
+// anything else shows nothing.
+enum class NotifyBy
+{
+    Automatic = 0,
+    Desktop = 1, // the desktop's notification service
+    Tray = 2,    // a balloon at the tray icon
+    Window = 3,  // the program's own reminder window
+};
+
 // One notification: a reminder (about a task, urgency normal, with the actions above) or a
 // chime (urgency low, no task, no actions).
 struct Notification
@@ -30,7 +42,7 @@ struct Notification
 // notify() shows a notification the best way the desktop offers: the desktop's notification
 // service (org.freedesktop.Notifications), else a balloon at the tray icon, else, for a
 // reminder, a small window of the program that stays on top until dismissed (a chime then
-// shows nothing). A notification the service fails to take goes the next way. Where the user
+// shows nothing); or the way the user chose (setNotifyBy). A notification the service fails to take goes the next way. Where the user
 // picks one of a reminder's actions, actionInvoked() says which, for which task; balloons have
 // no actions. On the service, a reminder stays until answered or dismissed, a chime for its
 // milliseconds.
@@ -53,10 +65,16 @@ public:
     virtual void showBalloon(const QString &title, const QString &text, int milliseconds) = 0;
     // A notification through whatever the desktop offers (see above).
     virtual void notify(const Notification &notification) = 0;
+    // The way notify() takes; Automatic until the user chooses another.
+    void setNotifyBy(NotifyBy way) { m_notifyBy = way; }
+    NotifyBy notifyBy() const { return m_notifyBy; }
 
 signals:
     // The icon was clicked (the plain click that restores or hides the main window).
     void clicked();
     // The user chose an action of the reminder about taskId.
     void actionInvoked(qint64 taskId, NotificationAction action);
+
+private:
+    NotifyBy m_notifyBy = NotifyBy::Automatic;
 };

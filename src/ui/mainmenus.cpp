@@ -265,12 +265,13 @@ void MainWindow::buildMenus()
     QAction *analyzeContacts = addMenuAction(service, QStringLiteral("AnContacts1"), tr("AnContacts"));
     for (QAction *hidden : {analyzeCalendar, analyzeContacts})
         hidden->setVisible(false);
-    // Entries that are never shown and do nothing: there is no settings dialog (the settings
-    // file is written by the program or by hand), and the analyses run from the two above.
-    for (const auto &[name, caption] : {std::pair{"mOptions", QT_TR_NOOP("Options...")},
-                                        std::pair{"mAnalyzeCalendar", QT_TR_NOOP("Analyze Calendar")},
+    // Entries that are never shown and do nothing: the analyses run from the two above.
+    for (const auto &[name, caption] : {std::pair{"mAnalyzeCalendar", QT_TR_NOOP("Analyze Calendar")},
                                         std::pair{"AnalyzeContacts1", QT_TR_NOOP("Analyze Contacts")}})
         addMenuAction(service, QString::fromLatin1(name), tr(caption))->setVisible(false);
+    QAction *options = addMenuAction(service, QStringLiteral("mOptions"), tr("Options..."));
+    options->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    connect(options, &QAction::triggered, this, &MainWindow::showOptions);
     connect(analyzeCalendar, &QAction::triggered, this, [this] { m_frame->runAnalysis(true); });
     connect(analyzeContacts, &QAction::triggered, this, [this] { m_frame->runAnalysis(false); });
     service->addSeparator();

@@ -11,6 +11,7 @@
 #include "ui/languageloader.h"
 #include "ui/missedreminderswindow.h"
 #include "ui/monthcalendar.h"
+#include "ui/optionsdialog.h"
 #include "ui/taskactions.h"
 #include "ui/taskgriddelegate.h"
 #include "ui/taskgridview.h"
@@ -440,6 +441,10 @@ void MainWindow::colourGrid(const Settings &settings)
     m_delegate->setColours({colorFromBgr(settings.clTasksFore), colorFromBgr(settings.clTasksGrid),
                             colorFromBgr(settings.MuteStateCol), colorFromBgr(settings.clDateMarkFore),
                             palette.color(QPalette::HighlightedText)});
+    // The view draws both kinds of grid line or none; the delegate draws one kind alone.
+    const bool both = settings.fTasksGridHLines && settings.fTasksGridVLines;
+    m_grid->setShowGrid(both);
+    m_delegate->setOwnGridLines(settings.fTasksGridHLines && !both, settings.fTasksGridVLines && !both);
     m_grid->viewport()->update();
     m_calendar->setMonthBackground(colorFromBgr(settings.clMessagePad));
 }
@@ -641,6 +646,23 @@ void MainWindow::toggleMessagePad()
     const bool visible = !m_bottomPanel->isVisible();
     showBottomPanel(visible);
     m_frame->settings().MessagePadVisible = visible;
+}
+
+void MainWindow::showOptions()
+{
+    OptionsDialog dialog(m_frame->settings(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The values at the moment of OK: the clock may have changed others while it was open.
+    Settings chosen = m_frame->settings();
+    dialog.applyTo(chosen);
+    const int language = m_frame->settings().iLanguage;
+    // In force even when the file cannot be written, which the error box then says.
+    m_frame->guarded([&] { m_frame->applySettings(chosen); });
+    applySettingsToMenus(chosen);
+    colourGrid(chosen);
+    if (chosen.iLanguage != language)
+        setLanguage(chosen.iLanguage);
 }
 
 void MainWindow::setLanguage(int iLanguage)

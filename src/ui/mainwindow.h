@@ -106,6 +106,9 @@ private:
     void buildFilterMenu(QMenu *filter);
     void buildNotebookMenus(QMenu *goals, QMenu *links, QMenu *contacts, QMenu *calendar, QMenu *phrases);
     void setLanguage(int iLanguage);
+    // "Options...": the settings window; OK applies what it holds at once and writes the
+    // settings file, Cancel changes nothing.
+    void showOptions();
 
     MessageBoxPrompter m_prompter;
     std::unique_ptr<Frame> m_frame;

@@ -5,6 +5,7 @@
 #include "ui/tasktablemodel.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -94,6 +95,14 @@ void TaskGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
             if (icon.index >= 0 && icon.index < pixmaps.size())
                 painter->drawPixmap(topLeft, pixmaps[icon.index]);
         }
+    }
+    if (m_hLines || m_vLines) {
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        painter->setPen(QColor::fromRgba(QRgb(style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget))));
+        if (m_hLines)
+            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (m_vLines)
+            painter->drawLine(rect.topRight(), rect.bottomRight());
     }
     painter->restore();
 }

@@ -36,6 +36,13 @@ public:
     void setDateFont(const QFont &font) { m_dateFont = font; }
     const QFont &cellFont() const { return m_cellFont; }
     const QFont &dateFont() const { return m_dateFont; }
+    // Grid lines the view does not draw itself (it draws both kinds or none): each cell gets
+    // a line along its bottom edge (horizontal) or its right edge (vertical).
+    void setOwnGridLines(bool horizontal, bool vertical)
+    {
+        m_hLines = horizontal;
+        m_vLines = vertical;
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -56,6 +63,8 @@ private:
     CellColours m_colours;
     QFont m_cellFont;
     QFont m_dateFont;
+    bool m_hLines = false;
+    bool m_vLines = false;
 };
 
 // The task grid's narrow row-indicator column: a plain button face per row and a marker on

@@ -15,12 +15,14 @@
 #include <QDBusConnection>
 #endif
 
-NotificationRoute notificationRoute(const Notification &notification, bool service, bool tray)
+NotificationRoute notificationRoute(const Notification &notification, bool service, bool tray,
+                                    NotifyBy way)
 {
-    if (service)
+    if (service && (way == NotifyBy::Automatic || way == NotifyBy::Desktop))
         return NotificationRoute::DesktopService;
-    if (tray)
+    if (tray && (way == NotifyBy::Automatic || way == NotifyBy::Tray))
         return NotificationRoute::Balloon;
+    // The own window is always there: a reminder is never lost to a way the desktop lacks.
     return notification.taskId != 0 ? NotificationRoute::ReminderWindow : NotificationRoute::Nothing;
 }
 
@@ -122,7 +124,7 @@ void QtNotifier::notify(const Notification &notification)
 
 void QtNotifier::show(const Notification &notification, bool service)
 {
-    switch (notificationRoute(notification, service, isAvailable())) {
+    switch (notificationRoute(notification, service, isAvailable(), notifyBy())) {
     case NotificationRoute::DesktopService:
 #ifdef VEX_PLATFORM_DBUS
         if (m_service->send(notification))

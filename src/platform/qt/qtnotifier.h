@@ -20,7 +20,9 @@ enum class NotificationRoute
     Nothing,        // a chime on a desktop with neither service nor tray
 };
 
-NotificationRoute notificationRoute(const Notification &notification, bool service, bool tray);
+// service, tray: whether the desktop offers them; way: what the user chose.
+NotificationRoute notificationRoute(const Notification &notification, bool service, bool tray,
+                                    NotifyBy way = NotifyBy::Automatic);
 
 // The notification-area icon of QSystemTrayIcon (a plain click on it is clicked()), and
 // notifications through the desktop's notification service where the build has Qt's D-Bus
