@@ -29,6 +29,9 @@ PACKAGES=(
   # Installing: desktop-file-validate checks the menu entry; cpack -G DEB finds the package's
   # dependencies with dpkg-shlibdeps (dpkg-dev), which reads the executable through file.
   desktop-file-utils dpkg-dev file
+  # The AppStream metadata is checked with appstreamcli, the Debian package with lintian (which
+  # brings man-db, whose man checks the manual page).
+  appstream lintian
   # The contacts' printout is checked as text in its PDF (pdftotext).
   poppler-utils
 )

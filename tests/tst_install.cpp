@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -194,6 +196,74 @@ private slots:
                  output.constData());
         // It exits with 0 on hints and warnings too; none are expected.
         QVERIFY2(output.trimmed().isEmpty(), output.constData());
+    }
+
+    // Software centres read the AppStream metadata beside the menu entry; the validator checks
+    // it together with the entry and the icon it points at.
+    void appStreamMetadataValidates()
+    {
+        const QString metainfo = QStringLiteral("org.vexilorpro.VexilorPro.metainfo.xml");
+        QVERIFY(QFileInfo(prefixed(QStringLiteral("share/metainfo/") + metainfo)).isFile());
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+        if (validator.isEmpty())
+            QSKIP("appstreamcli is not installed (package appstream)");
+        QByteArray output;
+        // It ends with an error code on warnings too; notes on style are allowed.
+        QVERIFY2(run(validator, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_prefix}, &output),
+                 output.constData());
+        QVERIFY2(output.contains(metainfo.toUtf8()), output.constData()); // it found the file
+    }
+
+    // The manual page names exactly the options that --help lists, and man reads it without
+    // a complaint.
+    void manualPageMatchesTheHelp()
+    {
+        QByteArray help;
+        QVERIFY2(run(prefixed(QStringLiteral("bin/vexilor")), {QStringLiteral("--help")}, &help), help.constData());
+        QByteArray page;
+        const QString pagePath = prefixed(QStringLiteral("share/man/man1/vexilor.1.gz"));
+        QVERIFY2(run(QStringLiteral("gzip"), {QStringLiteral("-dc"), pagePath}, &page), page.constData());
+
+        static const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+        auto optionsIn = [](const QString &text) {
+            QSet<QString> found;
+            for (auto it = option.globalMatch(text); it.hasNext();)
+                found.insert(it.next().captured());
+            return found;
+        };
+        // --help: the option column of the lines under "Options:".
+        QSet<QString> helpOptions;
+        const QString helpText = QString::fromLocal8Bit(help);
+        for (const QString &line : helpText.section(QStringLiteral("Options:"), 1).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("  -")))
+                helpOptions += optionsIn(line.trimmed().section(QStringLiteral("  "), 0, 0));
+        }
+        QVERIFY2(helpOptions.contains(QStringLiteral("--help")), qPrintable(helpText));
+        // The page: the tag lines after .TP in the OPTIONS section, "\-" read as "-".
+        QSet<QString> pageOptions;
+        const QStringList lines = QString::fromUtf8(page).split(QLatin1Char('\n'));
+        bool inOptions = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith(QStringLiteral(".SH")))
+                inOptions = lines[i] == QStringLiteral(".SH OPTIONS");
+            else if (inOptions && lines[i] == QStringLiteral(".TP") && i + 1 < lines.size())
+                pageOptions += optionsIn(QString(lines[i + 1]).replace(QStringLiteral("\\-"), QStringLiteral("-")));
+        }
+        QCOMPARE(pageOptions, helpOptions);
+
+        const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
+        if (man.isEmpty())
+            QSKIP("man is not installed (package man-db)");
+        QProcess reader;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+        reader.setProcessEnvironment(environment);
+        reader.start(man, {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                           QStringLiteral("-l"), pagePath});
+        QVERIFY(reader.waitForFinished(30000));
+        const QByteArray complaints = reader.readAllStandardError();
+        QVERIFY2(complaints.isEmpty(), complaints.constData());
+        QVERIFY(reader.readAllStandardOutput().contains("vexilor"));
     }
 
     void iconIsAnSvgPicture()

@@ -457,7 +457,7 @@ void TestPlatform::soundModuleLoadsAtTheFirstSound()
         QFile maps(QStringLiteral("/proc/self/maps"));
         return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
     };
-    const QString builtModule = QFileInfo(QStringLiteral(VEX_PROGRAM_EXE)).absolutePath() + QStringLiteral("/vexsound");
+    const QString builtModule = QFileInfo(QStringLiteral(VEX_PROGRAM_EXE)).absolutePath() + QStringLiteral("/Modules/vexsound");
     ModuleSoundPlayer player(builtModule);
     player.stop();
     QVERIFY(!mapped("libvexsound"));

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-// Plays through the player of the sound module beside the program, loaded at the first play():
-// a program that plays nothing never maps the media libraries. A module that cannot be
-// loaded fails that play() and every later one with a SoundError naming the module.
+// Plays through the player of the sound module (in Modules/ of the program folder), loaded at
+// the first play(): a program that plays nothing never maps the media libraries. A module that
+// cannot be loaded fails that play() and every later one with a SoundError naming the module.
 class ModuleSoundPlayer final : public SoundPlayer
 {
 public:

@@ -54,7 +54,7 @@ std::unique_ptr<HotkeyBackend> makeHotkeyBackend()
 
 Platform makePlatform()
 {
-    const QString soundModule = QCoreApplication::applicationDirPath() + QStringLiteral("/vexsound");
+    const QString soundModule = QCoreApplication::applicationDirPath() + QStringLiteral("/Modules/vexsound");
     return Platform{std::make_unique<QtClipboard>(), std::make_unique<ModuleSoundPlayer>(soundModule),
                     std::make_unique<QtNotifier>(), std::make_unique<QtShell>(),
                     makeHotkeyBackend()};
