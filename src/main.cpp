@@ -3,6 +3,7 @@
 #include "app/programfolder.h"
 #include "platform/clock.h"
 #include "platform/fontwarmup.h"
+#include "platform/instancechannel.h"
 #include "platform/platform.h"
 #include "platform/terminationsignals.h"
 #include "ui/appstyle.h"
@@ -17,7 +18,6 @@
 
 #include <cstdio>
 #include <memory>
-
 #include <optional>
 
 namespace {
@@ -34,20 +34,21 @@ std::optional<int> answerCommandLine(const QStringList &arguments)
 }
 
 } // namespace
+
 int main(int argc, char *argv[])
 {
-    FontWarmUp fonts;
     // Help and the version are answered without a display.
     if (CommandLine::asksForText(argc, argv)) {
         QCoreApplication terminal(argc, argv);
         return answerCommandLine(QCoreApplication::arguments()).value_or(0);
     }
 
+    FontWarmUp fonts;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VexilorPro"));
     // What is left once Qt has taken its own options.
     if (const std::optional<int> exitCode = answerCommandLine(QCoreApplication::arguments()))
         return *exitCode;
+    QApplication::setApplicationName(QStringLiteral("VexilorPro"));
     QApplication::setApplicationDisplayName(QStringLiteral("VexilorPro"));
     // Docks and Wayland match the window to its menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("vexilorpro"));
@@ -63,7 +64,12 @@ int main(int argc, char *argv[])
     TerminationSignals signals_;
 
     InstanceLock lock(programFolder);
+    const std::unique_ptr<InstanceChannel> instances = makeInstanceChannel();
     if (lock.tryLock(200) != InstanceLock::Outcome::Locked) {
+        // A second start on the folder brings the running window to the front, and that is all.
+        if (lock.outcome() == InstanceLock::Outcome::AlreadyRunning
+            && instances->askToRaise(programFolder, 10000))
+            return 0;
         std::fprintf(stderr, "%s\n", qPrintable(lock.message()));
         QMessageBox box(QMessageBox::Warning, QStringLiteral("VexilorPro"), lock.message());
         QObject::connect(&signals_, &TerminationSignals::terminationRequested, &box,
@@ -82,6 +88,9 @@ int main(int argc, char *argv[])
     window.frame().setResourceFolder(executableFolder);
     QObject::connect(&signals_, &TerminationSignals::terminationRequested, &window,
                      &MainWindow::requestShutdown);
+    // Without a way in (no session bus) a second start is refused with a message instead.
+    QObject::connect(instances.get(), &InstanceChannel::raiseRequested, &window, &MainWindow::bringToFront);
+    instances->listen(programFolder);
     window.create();
     if (window.shutdownRequested())
         return 0;

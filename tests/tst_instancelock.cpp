@@ -1,4 +1,5 @@
 #include "filesizelimit.h"
+#include "privatebus.h"
 
 #include "app/instancelock.h"
 
@@ -219,13 +220,17 @@ private slots:
         QCOMPARE(refusal.exitCode, InstanceLock::CannotWriteExitCode);
     }
 
-    // A real second instance is still refused as one.
+    // A real second instance, on a desktop without a session bus to reach the first one by, is
+    // still refused as one.
     void secondInstanceSaysAlreadyRunning()
     {
         QTemporaryDir dir;
         const QString exe = programCopy(dir);
         QVERIFY(!exe.isEmpty());
+        QProcessEnvironment noBus = QProcessEnvironment::systemEnvironment();
+        noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + dir.path() + QStringLiteral("/no-bus"));
         QProcess first;
+        first.setProcessEnvironment(noBus);
         // A failed check must not leave the first instance running.
         const auto stopFirst = qScopeGuard([&first] {
             if (first.state() != QProcess::NotRunning) {
@@ -243,7 +248,7 @@ private slots:
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/vexilor.ini")));
 
         const QString folder = dir.path() + QLatin1Char('/');
-        const Refusal refusal = startRefused(exe, {}, "already running");
+        const Refusal refusal = startRefused(exe, {}, "already running", noBus);
         QVERIFY2(refusal.said.contains("VexilorPro is already running from " + folder.toUtf8()),
                  refusal.said.constData());
         QVERIFY(!refusal.said.contains("cannot write"));
@@ -252,6 +257,67 @@ private slots:
         ::kill(pid_t(first.processId()), SIGTERM);
         QVERIFY(first.waitForFinished(15000));
         QCOMPARE(first.exitCode(), 0);
+    }
+
+    // A second start on the same program folder brings the running window to the front over
+    // the session bus and ends at once, saying nothing; the first runs on. A start on another
+    // folder is not taken for a second one.
+    void secondStartBringsTheFirstToTheFront()
+    {
+        PrivateBus bus;
+        QString error;
+        if (!bus.start(&error))
+            QSKIP(qPrintable(error));
+        QTemporaryDir dir, other, runtime;
+        const QString exe = programCopy(dir);
+        QVERIFY(!exe.isEmpty());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
+        // Without it Qt itself would warn on stderr.
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        const auto stopFirst = qScopeGuard([&first] {
+            if (first.state() != QProcess::NotRunning) {
+                first.kill();
+                first.waitForFinished();
+            }
+        });
+        first.start(exe, {});
+        QVERIFY(first.waitForStarted());
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(dir.path() + QStringLiteral("/vexilor.ini")) && timer.elapsed() < 20000)
+            QTest::qWait(50);
+        QVERIFY(QFile::exists(dir.path() + QStringLiteral("/vexilor.ini")));
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(exe, {});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.readAllStandardError(), QByteArray());
+        QCOMPARE(second.readAllStandardOutput(), QByteArray());
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // Another folder's copy starts for itself: it is ended by SIGTERM like any instance.
+        const QString otherExe = programCopy(other);
+        QVERIFY(!otherExe.isEmpty());
+        QProcess third;
+        third.setProcessEnvironment(environment);
+        third.start(otherExe, {});
+        QVERIFY(third.waitForStarted());
+        timer.restart();
+        while (!QFile::exists(other.path() + QStringLiteral("/vexilor.ini")) && timer.elapsed() < 20000)
+            QTest::qWait(50);
+        QVERIFY(QFile::exists(other.path() + QStringLiteral("/vexilor.ini")));
+        for (QProcess *running : {&third, &first}) {
+            QCOMPARE(running->state(), QProcess::Running);
+            ::kill(pid_t(running->processId()), SIGTERM);
+            QVERIFY(running->waitForFinished(15000));
+            QCOMPARE(running->exitCode(), 0);
+        }
     }
 };
 

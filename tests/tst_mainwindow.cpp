@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include "modalwindow.h"
 #include "platformfakes.h"
+#include "privatebus.h"
 #include "sqlitefile.h"
 #include "storefixture.h"
 #include "testfiles.h"
@@ -20,6 +21,10 @@
 #include "ui/monthcalendar.h"
 #include "ui/tasktablemodel.h"
 #include "ui/wheeltokeys.h"
+
+#ifdef VEX_PLATFORM_DBUS
+#include "platform/qt/dbusinstancechannel.h"
+#endif
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -1345,6 +1350,57 @@ private slots:
         QVERIFY(window.isVisible());
     }
 
+    // A second start's request brings the window back from the tray, or from the taskbar where
+    // there is no tray: shown, not minimized, raised. It reaches only the window of its folder.
+    void raiseRequestBringsTheWindowBack_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("hidden into the tray") << true;
+        QTest::newRow("minimized without a tray") << false;
+    }
+    void raiseRequestBringsTheWindowBack()
+    {
+#ifndef VEX_PLATFORM_DBUS
+        QSKIP("built without Qt's D-Bus module");
+#else
+        QFETCH(bool, tray);
+        PrivateBus bus;
+        QString error;
+        if (!bus.start(&error))
+            QSKIP(qPrintable(error));
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        FakeClock clock;
+        Platform platform = makeDummyPlatform();
+        auto owned = std::make_unique<RecordingNotifier>();
+        owned->available = tray;
+        RecordingNotifier &icon = *owned;
+        platform.notifier = std::move(owned);
+        MainWindow window(folder, clock, platform);
+        // Connections of their own, named for the row: a name already in use is the old bus.
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        DBusInstanceChannel running(QDBusConnection::connectToBus(bus.address, QStringLiteral("running ") + tag));
+        connect(&running, &InstanceChannel::raiseRequested, &window, &MainWindow::bringToFront);
+        QVERIFY(running.listen(folder));
+        window.create();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (tray)
+            icon.click();
+        else
+            window.showMinimized();
+        QTRY_VERIFY(!window.isVisible() || window.isMinimized());
+        QCOMPARE(window.minimizedToTray(), tray);
+
+        DBusInstanceChannel starting(QDBusConnection::connectToBus(bus.address, QStringLiteral("starting ") + tag));
+        QVERIFY(!starting.askToRaise(dir.path() + QStringLiteral("/other/"), 5000));
+        QVERIFY(!window.isVisible() || window.isMinimized());
+        QVERIFY(starting.askToRaise(folder, 5000));
+        QTRY_VERIFY(window.isVisible() && !window.isMinimized());
+        QVERIFY(!window.minimizedToTray());
+#endif
+    }
+
     // fontName is the font of the window, of the bottom panel and of the message pad.
     void fontNameIsTheWindowsFont()
     {
@@ -1491,17 +1547,22 @@ private slots:
         QCOMPARE(marks, 1);
     }
 
+    // Without a session bus to reach the first instance by, a second start is refused.
     void secondInstanceIsRefused()
     {
         QTemporaryDir dir;
         const QString exe = programCopy(dir);
         QVERIFY(!exe.isEmpty());
+        QProcessEnvironment noBus = QProcessEnvironment::systemEnvironment();
+        noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + dir.path() + QStringLiteral("/no-bus"));
         QProcess first;
+        first.setProcessEnvironment(noBus);
         first.start(exe, {});
         QVERIFY(first.waitForStarted());
         // The first start records its launch date once its creation steps are done.
         QVERIFY(waitForFile(dir.path() + QStringLiteral("/vexilor.ini"), 15000));
         QProcess second;
+        second.setProcessEnvironment(noBus);
         second.setReadChannel(QProcess::StandardError);
         second.start(exe, {});
         QVERIFY(second.waitForStarted());

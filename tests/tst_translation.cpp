@@ -34,7 +34,8 @@
 
 namespace {
 
-// Words that are the same in every language: the program's name, key names and units.
+// Words that are the same in every language: the program's name, key names and units, and
+// "English", which the language menu may show in its own language so that anyone finds it.
 const QSet<QString> &allowedWords()
 {
     static const QSet<QString> words{
@@ -43,6 +44,7 @@ const QSet<QString> &allowedWords()
         QStringLiteral("Ins"), QStringLiteral("Enter"), QStringLiteral("hh"), QStringLiteral("mm"),
         QStringLiteral("dd"), QStringLiteral("yy"), QStringLiteral("yyyy"), QStringLiteral("ddmmyy"), QStringLiteral("txt"),
         QStringLiteral("rtf"), QStringLiteral("ini"), QStringLiteral("lng"), QStringLiteral("ics"),
+        QStringLiteral("English"),
     };
     return words;
 }

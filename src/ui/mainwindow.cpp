@@ -600,6 +600,16 @@ void MainWindow::trayIconClicked()
         hideIntoTray();
 }
 
+void MainWindow::bringToFront()
+{
+    if (!m_creating)
+        restoreFromTray();
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 void MainWindow::hideIntoTray()
 {
     hide();

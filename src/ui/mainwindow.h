@@ -53,6 +53,9 @@ public:
     MonthCalendar *calendar() const { return m_calendar; }
     bool minimizedToTray() const { return m_minimizedToTray; }
     void trayIconClicked();
+    // What a second start of the program asks: the window shown, not minimized, raised and
+    // active. During the creation steps the window is not up yet; a box they show is raised.
+    void bringToFront();
 
     // FrameView
     void maximizeWithCalendarOn(const QDate &today) override;
