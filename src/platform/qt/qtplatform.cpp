@@ -1,4 +1,5 @@
 #include "platform/dummy/dummyhotkeybackend.h"
+#include "platform/instancechannel.h"
 #include "platform/platform.h"
 #include "platform/qt/hotkeysession.h"
 #include "platform/qt/qtclipboard.h"
@@ -7,6 +8,10 @@
 #include "platform/qt/modulesoundplayer.h"
 
 #include <QGuiApplication>
+
+#ifdef VEX_PLATFORM_DBUS
+#include "platform/qt/dbusinstancechannel.h"
+#endif
 
 #ifdef VEX_PLATFORM_X11
 #include "platform/x11/x11hotkeybackend.h"
@@ -58,4 +63,13 @@ Platform makePlatform()
     return Platform{std::make_unique<QtClipboard>(), std::make_unique<ModuleSoundPlayer>(soundModule),
                     std::make_unique<QtNotifier>(), std::make_unique<QtShell>(),
                     makeHotkeyBackend()};
+}
+
+std::unique_ptr<InstanceChannel> makeInstanceChannel()
+{
+#ifdef VEX_PLATFORM_DBUS
+    return std::make_unique<DBusInstanceChannel>(QDBusConnection::sessionBus());
+#else
+    return std::make_unique<UnavailableInstanceChannel>();
+#endif
 }
