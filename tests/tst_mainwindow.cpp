@@ -1336,18 +1336,94 @@ private slots:
         QVERIFY(window.isVisible());
         QVERIFY(!window.isMinimized());
 
-        // The icon's menu: Hide and Show.
+        // The icon's menu: Show and Hide, a new task and the last message, Quit.
         QVERIFY(tray.iconMenu);
         QStringList items;
         for (QAction *item : tray.iconMenu->actions())
-            items << item->objectName();
-        QCOMPARE(items, (QStringList{"mShow", "mHide"}));
+            items << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+        QCOMPARE(items, (QStringList{"mShow", "mHide", "-", "TrayNewTask", "ShowLastMessage1", "-", "TrayQuit"}));
         tray.iconMenu->actions()[1]->trigger();
         QVERIFY(window.minimizedToTray());
         QVERIFY(!window.isVisible());
         tray.iconMenu->actions()[0]->trigger();
         QVERIFY(!window.minimizedToTray());
         QVERIFY(window.isVisible());
+    }
+
+    // The tray icon's tooltip names the day's next reminder, start or finish, and follows the
+    // clock and the tasks; its menu makes a new task in the window brought back for it, shows
+    // the last message and quits as closing the window does.
+    void trayToolTipAndMenuCommands()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        FakeClock clock(QDateTime(QDate(2026, 3, 11), QTime(14, 30, 5)));
+        Platform platform = makeDummyPlatform();
+        auto owned = std::make_unique<RecordingNotifier>();
+        RecordingNotifier &tray = *owned;
+        platform.notifier = std::move(owned);
+        MainWindow window(folder, clock, platform);
+        window.create();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString none = QStringLiteral("VexilorPro \u2014 no reminders today");
+        QCOMPARE(tray.iconToolTip, none);
+
+        TaskStore &store = window.frame().store();
+        QSqlQuery add(store.database());
+        // Of these only the finish of the report and the two calls are still to come today and armed.
+        QVERIFY(add.exec(QStringLiteral(
+            "insert into tasks (DATE, TIME, DATE2, TIME2, TASK, REMINDFLAG, STATEKEY, TYPEKEY) values "
+            "('2026-03-11', '16:00', '2026-03-11', '16:30', 'Call Anna', '+', '', ''),"
+            "('2026-03-11', '17:00', '2026-03-11', '17:00', 'Call Boris', '+', '', ''),"
+            "('2026-03-10', '09:00', '2026-03-11', '15:30', 'Finish the report', '+', '', ''),"
+            "('2026-03-11', '10:00', '2026-03-11', '10:00', 'Missed this morning', '+', '', ''),"
+            "('2026-03-11', '15:00', '2026-03-11', '15:00', 'Done already', '+', '         1', ''),"
+            "('2026-03-11', '15:05', '2026-03-11', '15:05', 'Not armed', '!', '', ''),"
+            "('2026-03-11', '15:10', '2026-03-11', '15:10', 'A time mark', '+', '', '         6'),"
+            "('2026-03-12', '08:00', '2026-03-12', '08:00', 'Tomorrow', '+', '', '')")));
+        store.tasksQ().refresh();
+        QCOMPARE(tray.iconToolTip, QStringLiteral("VexilorPro \u2014 next: 15:30 Finish the report"));
+        // Time passes: the next tick of a new minute looks again.
+        clock.set(QDate(2026, 3, 11), QTime(15, 31));
+        QTRY_COMPARE_WITH_TIMEOUT(tray.iconToolTip, QStringLiteral("VexilorPro \u2014 next: 16:00 Call Anna"), 6000);
+        clock.set(QDate(2026, 3, 11), QTime(16, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(tray.iconToolTip, QStringLiteral("VexilorPro \u2014 next: 16:30 Call Anna"), 6000);
+        // A task done is no reminder any more.
+        const auto anna = store.selectRows(QStringLiteral("select * from tasks where TASK = 'Call Anna'"));
+        QCOMPARE(anna.size(), size_t(1));
+        window.frame().terminateTask(anna[0].rowid);
+        QCOMPARE(tray.iconToolTip, QStringLiteral("VexilorPro \u2014 next: 17:00 Call Boris"));
+        clock.set(QDate(2026, 3, 11), QTime(17, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(tray.iconToolTip, none, 6000);
+
+        const auto item = [&tray](const char *name) -> QAction * {
+            for (QAction *action : tray.iconMenu->actions()) {
+                if (action->objectName() == QLatin1String(name))
+                    return action;
+            }
+            return nullptr;
+        };
+        QCOMPARE(item("ShowLastMessage1"), window.findChild<QAction *>(QStringLiteral("ShowLastMessage1")));
+        tray.click();
+        QVERIFY(window.minimizedToTray());
+        const auto rows = [&store] { return store.selectRows(QStringLiteral("select * from tasks")).size(); };
+        const size_t before = rows();
+        bool shownUnder = false;
+        WhenModal properties([&](QWidget &modal) {
+            shownUnder = window.isVisible() && !window.minimizedToTray();
+            modal.close();
+        });
+        item("TrayNewTask")->trigger();
+        QVERIFY(properties.seen);
+        QVERIFY(shownUnder);
+        QCOMPARE(rows(), before + 1);
+
+        tray.click();
+        QVERIFY(!window.isVisible());
+        item("TrayQuit")->trigger();
+        QVERIFY(window.frame().isClosed());
+        QVERIFY(QFile::exists(folder + QStringLiteral("vexilor.ini")));
     }
 
     // A second start's request brings the window back from the tray, or from the taskbar where

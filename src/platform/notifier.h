@@ -58,6 +58,8 @@ public:
     // Shows the icon (when available) with its tooltip.
     virtual void showIcon(const QIcon &icon, const QString &toolTip) = 0;
     virtual bool isIconVisible() const = 0;
+    // The icon's tooltip, changed while the icon shows.
+    virtual void setIconToolTip(const QString &toolTip) { Q_UNUSED(toolTip); }
     // The menu of the icon's other mouse button (the icon does not own it).
     virtual void setIconMenu(QMenu *menu) { Q_UNUSED(menu); }
     // A balloon at the icon: title and text as given (the caller cuts them to what the

@@ -168,8 +168,8 @@ void MainWindow::buildMenus()
     // An order that is never offered.
     addMenuAction(orderBy, QStringLiteral("Complex1"), tr("Complex"))->setVisible(false);
     buildFilterMenu(addSubmenu(view, QStringLiteral("mFilter"), tr("Filter")));
-    connect(addMenuAction(view, QStringLiteral("ShowLastMessage1"), tr("Show Last Message")),
-            &QAction::triggered, this, [this] { m_frame->showLastMessage(); });
+    m_showLastMessage = addMenuAction(view, QStringLiteral("ShowLastMessage1"), tr("Show Last Message"));
+    connect(m_showLastMessage, &QAction::triggered, this, [this] { m_frame->showLastMessage(); });
 
     // Tasks: the commands are the task actions, shared with the buttons and the grid.
     const TaskActions &a = *m_taskActions;

@@ -56,6 +56,8 @@ public:
     // What a second start of the program asks: the window shown, not minimized, raised and
     // active. During the creation steps the window is not up yet; a box they show is raised.
     void bringToFront();
+    // The tray icon's tooltip: the program and the day's next reminder (see nextReminder).
+    void updateTrayToolTip();
 
     // FrameView
     void maximizeWithCalendarOn(const QDate &today) override;
@@ -124,7 +126,9 @@ private:
     QActionGroup *m_orderGroup = nullptr;
     // The Filter menu's check items, each with the hide flag it switches.
     std::vector<std::pair<QAction *, bool HideFlags::*>> m_hideItems;
-    QMenu *m_trayMenu = nullptr; // the tray icon's menu: mShow, mHide
+    QMenu *m_trayMenu = nullptr; // the tray icon's menu: mShow, mHide, a new task, the last message, quit
+    QAction *m_showLastMessage = nullptr; // ShowLastMessage1
+    QString m_trayToolTipMinute; // the minute ("hh:mm") the tray tooltip was last made for
     QActionGroup *m_languageGroup = nullptr;
 
     QSplitter *m_splitter = nullptr; // Splitter1: the grid side and the notebook pages

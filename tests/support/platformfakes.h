@@ -72,6 +72,7 @@ public:
     }
     bool isIconVisible() const override { return iconShown; }
     void setIconMenu(QMenu *menu) override { iconMenu = menu; }
+    void setIconToolTip(const QString &toolTip) override { iconToolTip = toolTip; }
     void showBalloon(const QString &title, const QString &text, int milliseconds) override
     {
         balloons.append({title, text, milliseconds});

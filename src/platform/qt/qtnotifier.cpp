@@ -102,6 +102,11 @@ void QtNotifier::setIconMenu(QMenu *menu)
 }
 
 bool QtNotifier::isIconVisible() const
+void QtNotifier::setIconToolTip(const QString &toolTip)
+{
+    m_tray->setToolTip(toolTip);
+}
+
 {
     return m_tray->isVisible();
 }

@@ -45,6 +45,7 @@ public:
     void showIcon(const QIcon &icon, const QString &toolTip) override;
     bool isIconVisible() const override;
     void setIconMenu(QMenu *menu) override;
+    void setIconToolTip(const QString &toolTip) override;
     void showBalloon(const QString &title, const QString &text, int milliseconds) override;
     void notify(const Notification &notification) override;
 
