@@ -8,6 +8,7 @@
 #include "store/dmydate.h"
 #include "store/taskrecord.h"
 #include "taskops/createedit.h"
+#include "ui/appstyle.h"
 #include "ui/datefield.h"
 #include "ui/taskactions.h"
 
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,6 +264,8 @@ private slots:
             << QStringList{"DateEdit 13.03.26"} << "14.03.26" << "14:30" << false;
         QTest::newRow("start time past a same-day finish")
             << QStringList{"Date2Edit 11.03.26", "Time2Edit 15:00", "TimeEdit 16:00"} << "11.03.26" << "16:30" << false;
+        QTest::newRow("start day past the finish, without a time")
+            << QStringList{"TimeEdit ", "DateEdit 13.03.26"} << "14.03.26" << "14:30" << false;
         QTest::newRow("without a start time only the days count")
             << QStringList{"TimeEdit ", "Date2Edit 11.03.26", "Time2Edit 00:05"} << "11.03.26" << "00:05" << false;
     }
@@ -398,6 +402,31 @@ private slots:
         QVERIFY(!f.list().isEditing());
         QCOMPARE(f.stored().task, QStringLiteral("typed"));
         QCOMPARE(f.stored().time, QStringLiteral("07:05"));
+    }
+
+    // The type drop-down shows about 15 of its entries at a time and scrolls, under the
+    // program's style: a style that opens it as a menu over the box shows every task type
+    // down the whole screen.
+    void typeListShowsFifteenAtATime()
+    {
+        QApplication::setStyle(new AppStyle); // as the program runs; this test comes last
+        Fixture fx;
+        fx.addStoredTask(QStringLiteral("Buy milk"));
+        QDialog *dialog = fx.showProperties();
+        QVERIFY(dialog);
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("TypeCombo"));
+        QVERIFY(types);
+        QVERIFY(types->count() > 30);
+        types->showPopup();
+        QAbstractItemView *list = types->view();
+        QTRY_VERIFY(list->isVisible());
+        int shownRows = 0;
+        for (int i = 0; i < types->count(); ++i) {
+            if (list->viewport()->rect().intersects(list->visualRect(list->model()->index(i, 0))))
+                ++shownRows;
+        }
+        types->hidePopup();
+        QVERIFY2(shownRows >= 10 && shownRows <= 15, qPrintable(QString::number(shownRows)));
     }
 };
 

@@ -62,3 +62,13 @@ QIcon AppStyle::standardIcon(StandardPixmap picture, const QStyleOption *option,
     }
     return QProxyStyle::standardIcon(picture, option, widget);
 }
+
+int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                        QStyleHintReturn *returnData) const
+{
+    // Styles that open a drop-down as a menu over the box (Fusion among them) ignore
+    // maxVisibleItems: a list of 46 task types would cover the screen.
+    if (hint == SH_ComboBox_Popup)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

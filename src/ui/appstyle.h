@@ -9,7 +9,7 @@
 // ask for while they are built (a tool bar's extension button, the month calendar's arrows).
 // Those are drawn like the program's other pictures; the desktop style would read them from
 // PNG files, and the first such read loads every image format plugin of the system, at every
-// start.
+// start. Drop-down lists keep to the number of entries their box allows.
 class AppStyle : public QProxyStyle
 {
 public:
@@ -17,6 +17,10 @@ public:
 
     QIcon standardIcon(StandardPixmap picture, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
+    // A drop-down opens as a list below the box that shows at most the box's
+    // maxVisibleItems entries and scrolls, never as a menu as tall as the screen.
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
 
 private:
     // Made at the first request, kept as long as the style (the application) is; one for each
