@@ -42,6 +42,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -1238,6 +1239,145 @@ private slots:
         QCOMPARE(window.grid()->columnWidth(TaskTableModel::Date), 64);
         QCOMPARE(window.findChild<QSplitter *>(QStringLiteral("Splitter1"))->sizes(), dragged);
         QVERIFY(window.frame().pad().lines().filter(section).isEmpty());
+    }
+
+    // The window at the sizes people use: at 1000 pixels the grid shows every column whole
+    // (the notebook pages give way first), at 800 at least the time, the task and the date,
+    // and at 1600 the notebook pages keep their starting width. TASK stays readable.
+    void gridColumnsAtRealWindowSizes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("whole");
+        QList<int> every;
+        for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
+            if (c != TaskTableModel::TypeName)
+                every << c;
+        }
+        QTest::newRow("1600") << 1600 << every;
+        QTest::newRow("1000") << 1000 << every;
+        QTest::newRow("800") << 800 << QList<int>{TaskTableModel::Time, TaskTableModel::Task, TaskTableModel::Date};
+    }
+    void gridColumnsAtRealWindowSizes()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<int>, whole);
+        WindowFixture f;
+        f.window.setWindowState(Qt::WindowNoState);
+        f.window.resize(width, 700);
+        QVERIFY(f.show());
+        QTRY_COMPARE(f.window.width(), width);
+        QTableView *grid = f.window.grid();
+        const int viewport = grid->viewport()->width();
+        for (int c : whole) {
+            const int left = grid->columnViewportPosition(c);
+            QVERIFY2(left >= 0 && left + grid->columnWidth(c) <= viewport,
+                     qPrintable(QStringLiteral("column %1 at %2..%3 of %4").arg(c).arg(left)
+                                    .arg(left + grid->columnWidth(c)).arg(viewport)));
+        }
+        QVERIFY2(grid->columnWidth(TaskTableModel::Task) >= 150,
+                 qPrintable(QString::number(grid->columnWidth(TaskTableModel::Task))));
+        const int notebook = f.window.findChild<QTabWidget *>(QStringLiteral("NotebookPages"))->width();
+        if (width >= 1600)
+            QCOMPARE(notebook, 400);
+        else
+            QVERIFY2(notebook >= 200, qPrintable(QString::number(notebook)));
+    }
+
+    // The window's place, size, maximized state and notebook page are where the last run
+    // left them.
+    void windowPlaceAndPageSurviveARestart()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        FakeClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 41)));
+        QRect place(30, 40, 700, 500);
+        const auto pages = [](MainWindow &window) {
+            return window.findChild<QTabWidget *>(QStringLiteral("NotebookPages"));
+        };
+        for (const bool maximized : {false, true}) {
+            {
+                Platform platform = makeDummyPlatform();
+                MainWindow window(folder, clock, platform);
+                window.create();
+                window.setWindowState(Qt::WindowNoState);
+                // As tall as the window can be, on a small screen too.
+                place.setHeight(std::max(place.height(), window.minimumSizeHint().height()));
+                window.setGeometry(place);
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                if (maximized)
+                    window.setWindowState(Qt::WindowMaximized);
+                pages(window)->setCurrentIndex(maximized ? 4 : 3);
+                window.findChild<QAction *>(QStringLiteral("mExit"))->trigger();
+            }
+            const IniFile ini(folder + QStringLiteral("vexilor.ini"));
+            const auto value = [&ini](const char *key) {
+                return ini.readString(QStringLiteral("MainWindow"), QLatin1String(key));
+            };
+            QCOMPARE(value("Left"), QStringLiteral("30"));
+            QCOMPARE(value("Top"), QStringLiteral("40"));
+            QCOMPARE(value("Width"), QStringLiteral("700"));
+            QCOMPARE(value("Height"), QString::number(place.height()));
+            QCOMPARE(value("Maximized"), maximized ? QStringLiteral("1") : QStringLiteral("0"));
+            QCOMPARE(value("TabSheetNum"), maximized ? QStringLiteral("5") : QStringLiteral("4"));
+
+            Platform platform = makeDummyPlatform();
+            MainWindow window(folder, clock, platform);
+            window.create();
+            QCOMPARE(window.isMaximized(), maximized);
+            QCOMPARE(window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry(), place);
+            QCOMPARE(pages(window)->currentIndex(), maximized ? 4 : 3);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (!maximized)
+                QCOMPARE(window.geometry(), place);
+            QVERIFY(window.frame().pad().lines().filter(QStringLiteral("screen")).isEmpty());
+        }
+    }
+
+    // A place that is on no screen puts the window in the middle of the screen, and the pad
+    // says so; a size no screen has is cut to the screen.
+    void windowOffEveryScreenComesBack_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("far right and down") << 30000 << 20000 << 700 << true;
+        QTest::newRow("far left and up") << -9000 << -9000 << 700 << true;
+        QTest::newRow("above the screen") << 10 << -600 << 700 << true;
+        QTest::newRow("wider than the screen") << 0 << 0 << 20000 << false;
+    }
+    void windowOffEveryScreenComesBack()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(bool, told);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        FakeClock clock;
+        {
+            IniFile ini(folder + QStringLiteral("vexilor.ini"));
+            const QString section = QStringLiteral("MainWindow");
+            ini.writeString(section, QStringLiteral("Left"), QString::number(left));
+            ini.writeString(section, QStringLiteral("Top"), QString::number(top));
+            ini.writeString(section, QStringLiteral("Width"), QString::number(width));
+            ini.writeString(section, QStringLiteral("Height"), QStringLiteral("400"));
+            ini.writeString(section, QStringLiteral("Maximized"), QStringLiteral("0"));
+            QVERIFY_THROWS_NO_EXCEPTION(ini.save());
+        }
+        Platform platform = makeDummyPlatform();
+        MainWindow window(folder, clock, platform);
+        window.create();
+        QVERIFY(!window.isMaximized());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect place = window.geometry();
+        QVERIFY2(screen.contains(place.topLeft()) && place.width() <= screen.width(),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())));
+        if (told)
+            QCOMPARE(place.center().x(), screen.center().x());
+        QCOMPARE(window.frame().pad().lines().filter(QStringLiteral("is on no screen")).size(), told ? 1 : 0);
     }
 
     // A hand-edited value that is no usable width is told in the message pad and leaves the

@@ -27,6 +27,7 @@ QVariant field(const Settings &s, const QString &name)
         VEX_FIELD(TabSheetNum), VEX_FIELD(PropertyPanel), VEX_FIELD(iLanguage),
         VEX_FIELD(sEngine), VEX_FIELD(DayFolderBase), VEX_FIELD(OrderBy),
         VEX_FIELD(fAutoRemind), VEX_FIELD(runCount), VEX_FIELD(lastLaunchDate),
+        VEX_FIELD(Width), VEX_FIELD(Height),
         {QStringLiteral("fTimeMark0700"), [](const Settings &v) { return QVariant(v.fTimeMark[7]); }},
         {QStringLiteral("fTimeMark1200"), [](const Settings &v) { return QVariant(v.fTimeMark[12]); }},
     };
@@ -229,10 +230,19 @@ void TestSettings::badValueFallsBackAndLoadingGoesOn_data()
         << QByteArray("[General]\r\niLanguage=1.5\r\n") << "iLanguage" << QVariant(0)
         << "vexilor.ini: iLanguage=1.5 is not a number; 0 is used";
     QTest::newRow("integer beyond what an int holds")
-        << QByteArray("[MainWindow]\r\nTabSheetNum=99999999999\r\n") << "TabSheetNum"
-        << QVariant(1)
-        << "vexilor.ini: TabSheetNum=99999999999 is out of range (-2147483648 to 2147483647); "
-           "1 is used";
+        << QByteArray("[General]\r\nrunCount=99999999999\r\n") << "runCount"
+        << QVariant(0)
+        << "vexilor.ini: runCount=99999999999 is out of range (0 to 2147483647); "
+           "0 is used";
+    QTest::newRow("notebook page beyond the pages")
+        << QByteArray("[MainWindow]\r\nTabSheetNum=7\r\n") << "TabSheetNum" << QVariant(1)
+        << "vexilor.ini: TabSheetNum=7 is out of range (1 to 6); 1 is used";
+    QTest::newRow("window width no screen has")
+        << QByteArray("[MainWindow]\r\nWidth=99999\r\n") << "Width" << QVariant(800)
+        << "vexilor.ini: Width=99999 is out of range (200 to 32767); 800 is used";
+    QTest::newRow("window height too small to use")
+        << QByteArray("[MainWindow]\r\nHeight=12\r\n") << "Height" << QVariant(546)
+        << "vexilor.ini: Height=12 is out of range (150 to 32767); 546 is used";
     QTest::newRow("integer empty") << QByteArray("[General]\r\nrunCount=\r\n") << "runCount"
                                    << QVariant(0)
                                    << "vexilor.ini: runCount= is not a number; 0 is used";
@@ -391,6 +401,11 @@ void TestSettings::saveSetupWritesItsKeysInOrder()
                                 "TabSheetNum=1\r\n"
                                 "PropertyPanel=0\r\n"
                                 "MessagePadVisible=1\r\n"
+                                "Left=0\r\n"
+                                "Top=0\r\n"
+                                "Width=800\r\n"
+                                "Height=546\r\n"
+                                "Maximized=1\r\n"
                                 "\r\n"
                                 "[Sounds]\r\n"
                                 "fEnableSounds=1\r\n"
@@ -469,6 +484,11 @@ void TestSettings::writtenFieldsComeBackAsSaved()
     s.MessagePadVisible = false;
     s.fTasksGridHLines = false;
     s.fTasksGridVLines = false;
+    s.Left = -20;
+    s.Top = 1100;
+    s.Width = 1000;
+    s.Height = 700;
+    s.Maximized = false;
     QVERIFY_THROWS_NO_EXCEPTION(SaveSetup(s, m_path, kToday, {}));
 
     Settings loaded = defaultSettings(m_dir->path());

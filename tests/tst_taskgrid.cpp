@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -397,6 +398,45 @@ private slots:
         QVERIFY(near(grid.corner(image, LastRow, TaskTableModel::Task), DarkGreen));
     }
 
+    // On a selected row the pictures keep the plate they have on the row unselected (the
+    // dark selection would swallow their dark strokes); beside them the cell is the
+    // selection's.
+    void selectedRowsKeepTheirPicturesVisible_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("priority") << int(DoneRow) << int(TaskTableModel::PriorityName);
+        QTest::newRow("state") << int(DoneRow) << int(TaskTableModel::StateName);
+        QTest::newRow("type mark") << int(AtWorkRow) << int(TaskTableModel::TypeMark);
+        QTest::newRow("progress") << int(AtWorkRow) << int(TaskTableModel::Procent);
+    }
+    void selectedRowsKeepTheirPicturesVisible()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        Grid grid;
+        QVERIFY(grid.build());
+        grid.view.selectionModel()->clearCurrentIndex();
+        const QImage plain = grid.shot();
+        grid.view.setFocus();
+        grid.click(LaterRow);
+        grid.click(row, Qt::ControlModifier);
+        grid.view.selectionModel()->setCurrentIndex(grid.model->index(LaterRow, TaskTableModel::Task),
+                                                     QItemSelectionModel::NoUpdate);
+        QVERIFY(grid.selectedRows().contains(row));
+        const QImage selected = grid.shot();
+        const QRect cell = grid.cell(row, column);
+        const QPoint origin = cell.topLeft() + QPoint(IconLeftOffset, 0);
+        for (int y = 0; y < TaskIconSize; ++y) {
+            for (int x = 0; x < TaskIconSize; ++x) {
+                QVERIFY2(near(selected.pixelColor(origin + QPoint(x, y)), plain.pixelColor(origin + QPoint(x, y)), 3),
+                         qPrintable(QStringLiteral("at %1,%2: %3").arg(x).arg(y).arg(describe(selected.pixelColor(origin + QPoint(x, y))))));
+            }
+        }
+        QVERIFY(near(selected.pixelColor(cell.left() + 1, cell.top() + 8), DarkGreen));
+        QVERIFY(near(selected.pixelColor(origin.x() + TaskIconSize + 3, cell.top() + 8), DarkGreen));
+    }
+
     void selectsWholeRowsWithMouseAndKeys()
     {
         Grid grid;
@@ -646,7 +686,8 @@ private slots:
         QVERIFY(qobject_cast<TaskGridRowIndicator *>(grid->verticalHeader()));
         QVERIFY(grid->verticalHeader()->width() <= 14);
         QVERIFY(grid->isColumnHidden(TaskTableModel::TypeName));
-        const int widths[] = {-1, -1, 64, 64, 64, 64, -1, 80, 64, 64, 180};
+        const int picture = TaskIconSize + 2 * IconLeftOffset;
+        const int widths[] = {-1, -1, 64, picture, picture, picture, -1, 80, 64, picture, 180};
         for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
             if (widths[c] > 0)
                 QCOMPARE(grid->columnWidth(c), widths[c]);
@@ -654,10 +695,10 @@ private slots:
         // TIME fits five digits of the cell font.
         QVERIFY(grid->columnWidth(TaskTableModel::Time)
                 >= QFontMetrics(delegate->cellFont()).horizontalAdvance(QStringLiteral("00:00")));
-        // TASK stretches; the user resizes the others.
+        // TASK fills what the others leave; the user resizes the others.
         for (int c = 0; c < TaskTableModel::ColumnCount; ++c)
             QCOMPARE(grid->horizontalHeader()->sectionResizeMode(c),
-                     c == TaskTableModel::Task ? QHeaderView::Stretch : QHeaderView::Interactive);
+                     c == TaskTableModel::Task ? QHeaderView::Fixed : QHeaderView::Interactive);
         QVERIFY(grid->showGrid());
         QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -720,6 +761,66 @@ private slots:
         QCOMPARE(grid->columnWidth(TaskTableModel::Comment), 280);
         QCOMPARE(grid->columnWidth(TaskTableModel::Task), task - 100);
         QCOMPARE(rightEdge(), grid->viewport()->width());
+    }
+
+    // A click on a day brings the day's first row into view when the list is longer than
+    // the grid shows; the rows and the current row stay as they are.
+    void calendarClickShowsTheDaysFirstRow()
+    {
+        QTemporaryDir dir;
+        FakeClock clock(QDateTime(Today, QTime(10, 30)));
+        Platform platform = makeDummyPlatform();
+        MainWindow window(dir.path() + QLatin1Char('/'), clock, platform);
+        window.create();
+        TaskStore &store = window.frame().store();
+        {
+            QSqlDatabase db = store.database();
+            QVERIFY(db.transaction());
+            QSqlQuery insert(db);
+            QVERIFY(insert.prepare(QStringLiteral("insert into tasks (DATE, TIME, DATE2, TIME2, TASK) values (?, ?, ?, ?, ?)")));
+            for (int day = 1; day <= 31; ++day) {
+                for (int hour = 8; hour < 16; ++hour) {
+                    const QString date = QDate(2026, 3, day).toString(Qt::ISODate);
+                    const QString time = QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
+                    const QStringList values{date, time, date, time, QStringLiteral("task %1 %2").arg(day).arg(hour)};
+                    for (int i = 0; i < values.size(); ++i)
+                        insert.bindValue(i, values[i]);
+                    QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+                }
+            }
+            QVERIFY(db.commit());
+        }
+        TaskList &list = store.tasksQ();
+        list.refresh();
+        list.last();
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTableView *grid = window.grid();
+        QTableView *days = window.calendar()->findChild<QTableView *>();
+        QVERIFY(days);
+        const auto firstRowOf = [&list](const QDate &day) {
+            for (int i = 0; i < list.count(); ++i) {
+                if (list.recordAt(i).date == day)
+                    return i;
+            }
+            return -1;
+        };
+        const auto inView = [grid](int row) {
+            const QRect rect = grid->visualRect(grid->model()->index(row, TaskTableModel::Task));
+            return rect.top() >= 0 && rect.bottom() < grid->viewport()->height();
+        };
+        const int current = list.currentIndex();
+        for (int day : {5, 28, 12}) {
+            const int first = firstRowOf(QDate(2026, 3, day));
+            QVERIFY(first >= 0);
+            QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier, dayCell(days, day));
+            QCOMPARE(store.activeRange().start(), QDate(2026, 3, day));
+            QVERIFY2(inView(first), qPrintable(QStringLiteral("the 1st row of the %1th, row %2").arg(day).arg(first)));
+        }
+        QCOMPARE(list.currentIndex(), current);
+        QCOMPARE(list.count(), 31 * 8);
     }
 
     // The month calendar driven with the mouse inside the main window: the selection is the

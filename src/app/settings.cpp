@@ -28,6 +28,13 @@ const QString kLastLaunchDate = QStringLiteral("lastLaunchDate");
 
 // iLanguage: 0 English, 1 Russian, 2 Macedonian.
 constexpr int kLastLanguage = 2;
+// The notebook pages: goals, links, contacts, calendar, phrases, textboard.
+constexpr int kNotebookPages = 6;
+// The window's place and size: a side longer than any desktop has is no size a user left,
+// and a window smaller than this shows nothing usable.
+constexpr int kMaxWindowSide = 32767;
+constexpr int kMinWindowWidth = 200;
+constexpr int kMinWindowHeight = 150;
 constexpr int kIntMin = std::numeric_limits<int>::min();
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
@@ -282,10 +289,15 @@ const std::vector<SettingsKey> &keyTable()
             {kGeneral, QStringLiteral("fInsertTimeMarks"), BoolValue{&S::fInsertTimeMarks}},
             {kGeneral, QStringLiteral("fromWhom"), TextValue{&S::fromWhom}},
 
-            // showProperties and TabSheetNum go back as read (or as they fell back).
+            // showProperties goes back as read (or as it fell back).
             {kMainWindow, QStringLiteral("showProperties"), BoolValue{&S::showProperties}, 1},
-            {kMainWindow, QStringLiteral("TabSheetNum"), IntValue{&S::TabSheetNum}, 2},
+            {kMainWindow, QStringLiteral("TabSheetNum"), IntValue{&S::TabSheetNum, 1, kNotebookPages}, 2},
             {kMainWindow, QStringLiteral("MessagePadVisible"), BoolValue{&S::MessagePadVisible}, 26},
+            {kMainWindow, QStringLiteral("Left"), IntValue{&S::Left, -kMaxWindowSide, kMaxWindowSide}, 29},
+            {kMainWindow, QStringLiteral("Top"), IntValue{&S::Top, -kMaxWindowSide, kMaxWindowSide}, 30},
+            {kMainWindow, QStringLiteral("Width"), IntValue{&S::Width, kMinWindowWidth, kMaxWindowSide}, 31},
+            {kMainWindow, QStringLiteral("Height"), IntValue{&S::Height, kMinWindowHeight, kMaxWindowSide}, 32},
+            {kMainWindow, QStringLiteral("Maximized"), BoolValue{&S::Maximized}, 33},
 
             {kGeneral, QStringLiteral("iLanguage"), IntValue{&S::iLanguage, 0, kLastLanguage}, 21},
             {kInet, QStringLiteral("sEngine"), TextValue{&S::sEngine}, 23},

@@ -78,11 +78,20 @@ struct Settings
     bool fInsertTimeMarks = false;
     QString fromWhom;
 
-    // [MainWindow]; showProperties and TabSheetNum are written back as read (a value that did
-    // not convert as its default, like every fallback).
+    // [MainWindow]; showProperties is written back as read (a value that did not convert as
+    // its default, like every fallback). TabSheetNum is the notebook page shown, counted from
+    // 1, written from the window at shut-down.
     bool showProperties = false;
     int TabSheetNum = 1;
     bool MessagePadVisible = true;
+    // [MainWindow] the window's place and size when it is not maximized (its inside, without
+    // the desktop's frame), and whether it is maximized; written from the window at
+    // shut-down. The window checks that the place is on a screen.
+    int Left = 0;
+    int Top = 0;
+    int Width = 800;
+    int Height = 546;
+    bool Maximized = true;
 
     // [General] 0 English, 1 Russian, 2 Macedonian; any other value falls back to English
     // and is saved as 0.

@@ -84,11 +84,8 @@ QStringList read(const IniFile &ini, const QString &fileName, QHeaderView &heade
     }
     if (ini.hasKey(Section, SplitterKey)) {
         const QString written = ini.readString(Section, SplitterKey);
-        const QStringList parts = written.split(QLatin1Char(','));
-        const auto first = parts.size() == 2 ? parseWidth(parts[0]) : std::nullopt;
-        const auto second = parts.size() == 2 ? parseWidth(parts[1]) : std::nullopt;
-        if (first && second) {
-            splitter.setSizes({*first, *second});
+        if (const auto sizes = splitterSizes(ini)) {
+            splitter.setSizes({sizes->first, sizes->second});
         } else {
             notes << note(fileName, SplitterKey, written,
                           QStringLiteral("is not two widths (1 to %1 pixels each)").arg(MaxWidth),
@@ -96,6 +93,18 @@ QStringList read(const IniFile &ini, const QString &fileName, QHeaderView &heade
         }
     }
     return notes;
+}
+
+std::optional<std::pair<int, int>> splitterSizes(const IniFile &ini)
+{
+    if (!ini.hasKey(Section, SplitterKey))
+        return std::nullopt;
+    const QStringList parts = ini.readString(Section, SplitterKey).split(QLatin1Char(','));
+    const auto first = parts.size() == 2 ? parseWidth(parts[0]) : std::nullopt;
+    const auto second = parts.size() == 2 ? parseWidth(parts[1]) : std::nullopt;
+    if (!first || !second)
+        return std::nullopt;
+    return std::pair(*first, *second);
 }
 
 } // namespace GridLayoutState

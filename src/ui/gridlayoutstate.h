@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 class IniFile;
 class QHeaderView;
 class QSplitter;
@@ -10,7 +13,7 @@ class QSplitter;
 // The task grid's column widths and the main splitter's sizes as the user left them, kept
 // in the settings file's own section [TasksGrid]: one key per column, named after the
 // column's field (TIME, PROJECT, ..., COMMENT), and Splitter1 with the two sizes of the
-// splitter ("900,700"). The stretching TASK column and the hidden type-name column have no
+// splitter ("900,700"). The filling TASK column and the hidden type-name column have no
 // key. The keys of the other sections are never touched.
 namespace GridLayoutState {
 
@@ -29,5 +32,8 @@ void write(IniFile &ini, const QHeaderView &header, const QSplitter &splitter);
 // in the notes.
 QStringList read(const IniFile &ini, const QString &fileName, QHeaderView &header,
                  QSplitter &splitter);
+
+// The splitter's two sizes as ini holds them; nullopt when the key is missing or unusable.
+std::optional<std::pair<int, int>> splitterSizes(const IniFile &ini);
 
 } // namespace GridLayoutState

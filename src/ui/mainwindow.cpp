@@ -20,6 +20,7 @@
 #include "ui/tasktablemodel.h"
 #include "ui/treeset.h"
 #include "ui/treeview.h"
+#include "store/statement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -34,6 +35,9 @@
 #include <QMenu>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QSet>
+#include <QSqlQuery>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -41,6 +45,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -74,6 +80,44 @@ constexpr ColumnButton kColumnButtons[] = {
     {"TimeMo1", "At the moment"},
     {"TimeFwBtn", "One hour forward"},
     {"TimeBkBtn", "One hour back"},
+};
+
+// The main splitter: the grid side on the left, the notebook pages on the right. The
+// notebook pages keep the width they have (the starting one, or where the user dragged the
+// handle) while the grid side has room for every column; in a narrower window they give
+// way first, down to NotebookMinimumWidth, and take their width back as the window grows.
+class PaneSplitter : public QSplitter
+{
+public:
+    static constexpr int NotebookMinimumWidth = 200;
+
+    explicit PaneSplitter(QWidget *parent) : QSplitter(Qt::Horizontal, parent)
+    {
+        connect(this, &QSplitter::splitterMoved, this, [this] { m_notebookWidth = sizes().value(1); });
+    }
+
+    // The width the grid side needs to show all it has.
+    void setGridSideNeeds(std::function<int()> needs) { m_gridSideNeeds = std::move(needs); }
+    // The width the notebook pages keep while there is room (sizes set from outside).
+    void keepNotebookWidth(int width) { m_notebookWidth = width; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QSplitter::resizeEvent(event);
+        const QList<int> now = sizes();
+        if (now.size() != 2 || m_notebookWidth <= 0 || !m_gridSideNeeds)
+            return;
+        const int total = now[0] + now[1];
+        const int room = total - m_gridSideNeeds();
+        const int notebook = std::min(m_notebookWidth, std::max(NotebookMinimumWidth, room));
+        if (notebook != now[1] && notebook < total)
+            setSizes({total - notebook, notebook});
+    }
+
+private:
+    std::function<int()> m_gridSideNeeds;
+    int m_notebookWidth = 0;
 };
 
 } // namespace
@@ -116,7 +160,8 @@ void MainWindow::buildLayout()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *splitter = m_splitter = new QSplitter(Qt::Horizontal, central);
+    auto *splitter = new PaneSplitter(central);
+    m_splitter = splitter;
     splitter->setObjectName(QStringLiteral("Splitter1"));
     auto *left = new QWidget(splitter);
     auto *leftLayout = new QHBoxLayout(left);
@@ -124,13 +169,20 @@ void MainWindow::buildLayout()
     leftLayout->setSpacing(0);
     // The grid first: the task actions read their rows from it, and the buttons show them.
     QWidget *gridArea = buildGridArea(left);
-    leftLayout->addWidget(buildButtonColumn(left));
+    QWidget *buttonColumn = buildButtonColumn(left);
+    leftLayout->addWidget(buttonColumn);
     leftLayout->addWidget(gridArea, 1);
+    // The grid side needs its button column and the grid with every column shown.
+    splitter->setGridSideNeeds([this, buttonColumn] {
+        return buttonColumn->minimumWidth()
+            + widthShowingEveryColumn(*m_grid, TaskTableModel::Task, TaskColumnMinimumWidth);
+    });
     splitter->addWidget(left);
     splitter->addWidget(buildNotebookPages(splitter));
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setSizes({400, 400});
+    splitter->keepNotebookWidth(400);
     outer->addWidget(splitter, 1);
     outer->addWidget(buildBottomPanel(central));
     setCentralWidget(central);
@@ -349,6 +401,7 @@ QWidget *MainWindow::buildBottomPanel(QWidget *parent)
     m_calendar->setRange(range.start(), range.end());
     connect(&range, &ActiveRange::changed, m_calendar, &MonthCalendar::setRange);
     connect(m_calendar, &MonthCalendar::rangeChanged, &range, &ActiveRange::set);
+    connect(m_calendar, &MonthCalendar::dayClicked, this, &MainWindow::showFirstRowOf);
     return m_bottomPanel;
 }
 
@@ -415,7 +468,9 @@ void MainWindow::applySettingsToMenus(const Settings &settings)
 
 void MainWindow::showFirstNotebookPage()
 {
-    m_notebookPages->setCurrentIndex(0);
+    // The page the last run ended on (TabSheetNum counts from 1), else the first.
+    const int page = m_frame->settings().TabSheetNum - 1;
+    m_notebookPages->setCurrentIndex(page >= 0 && page < m_notebookPages->count() ? page : 0);
 }
 
 void MainWindow::checkOrderItem(int mode)
@@ -565,11 +620,85 @@ void MainWindow::restoreViewState(const IniFile &ini)
                                                     *m_grid->horizontalHeader(), *m_splitter);
     for (const QString &note : notes)
         m_frame->pad().addLine(note);
+    if (const auto sizes = GridLayoutState::splitterSizes(ini))
+        static_cast<PaneSplitter *>(m_splitter)->keepNotebookWidth(sizes->second);
+    placeWindow();
+}
+
+void MainWindow::showFirstRowOf(const QDate &day)
+{
+    TaskList &list = m_frame->store().tasksQ();
+    if (!list.isOpen() || list.isEmpty())
+        return;
+    int first = -1;
+    m_frame->guarded([&] {
+        // The day's rows through the date index, then their first place in the list's order.
+        QSet<qint64> ofDay;
+        QSqlQuery rows = Statement::run(m_frame->store().database(),
+                                        QStringLiteral("select rowid from tasks where DATE = ?"), {day});
+        while (Statement::next(rows))
+            ofDay.insert(rows.value(0).toLongLong());
+        for (int i = 0; i < list.count() && !ofDay.isEmpty(); ++i) {
+            if (ofDay.contains(list.rowidAt(i))) {
+                first = i;
+                break;
+            }
+        }
+    });
+    if (first < 0)
+        return;
+    const QModelIndex index = m_model->index(first, TaskTableModel::Task);
+    const QRect shown = m_grid->visualRect(index);
+    if (!m_grid->viewport()->rect().contains(QRect(0, shown.top(), 1, shown.height())))
+        m_grid->scrollTo(index, QAbstractItemView::PositionAtTop);
+}
+
+void MainWindow::placeWindow()
+{
+    const Settings &s = m_frame->settings();
+    QRect place(s.Left, s.Top, s.Width, s.Height);
+    // The window is reachable when a strip along its top, where the desktop puts the title
+    // bar, lies on a screen far enough to be grabbed.
+    const QScreen *home = nullptr;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect onScreen = screen->availableGeometry().intersected(QRect(place.topLeft(), QSize(place.width(), 32)));
+        if (onScreen.width() >= 64 && onScreen.height() >= 16) {
+            home = screen;
+            break;
+        }
+    }
+    const bool lost = !home;
+    if (lost)
+        home = QGuiApplication::primaryScreen();
+    if (home) {
+        // Never larger than its screen, as far as the window can be that small.
+        const QRect screen = home->availableGeometry();
+        place.setSize(place.size().boundedTo(screen.size()).expandedTo(minimumSizeHint()));
+        if (lost) {
+            m_frame->pad().addLine(tr("The window's place in vexilor.ini (%1, %2, %3 x %4) is on no screen; it is put in the middle of the screen.")
+                                       .arg(s.Left).arg(s.Top).arg(s.Width).arg(s.Height));
+            place.moveCenter(screen.center());
+            place.moveTopLeft(QPoint(std::max(place.left(), screen.left()), std::max(place.top(), screen.top())));
+        }
+    }
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    setGeometry(place);
+    if (s.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::saveViewState(IniFile &ini)
 {
     GridLayoutState::write(ini, *m_grid->horizontalHeader(), *m_splitter);
+    // The window's place and page go with the settings, which are written next.
+    Settings &s = m_frame->settings();
+    const QRect place = normalGeometry().isValid() ? normalGeometry() : geometry();
+    s.Left = place.left();
+    s.Top = place.top();
+    s.Width = place.width();
+    s.Height = place.height();
+    s.Maximized = windowState().testFlag(Qt::WindowMaximized);
+    s.TabSheetNum = m_notebookPages->currentIndex() + 1;
 }
 
 void MainWindow::saveDayLog()

@@ -101,6 +101,11 @@ private:
     QMenu *addSubmenu(QMenu *menu, const QString &objectName, const QString &caption);
     void hideIntoTray();
     void restoreFromTray();
+    // Puts the window where the settings say, or on the primary screen when that place is
+    // on no screen, and maximizes it when it was.
+    void placeWindow();
+    // Scrolls the grid so that the first row of day in the list's order is in view.
+    void showFirstRowOf(const QDate &day);
 
     void toggleMessagePad();
     // Hands a file, folder or address to the desktop's opener.

@@ -168,11 +168,13 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
         const QDate date = dateAt(mouse->position().toPoint());
         if (!date.isValid())
             return false;
-        if (mouse->modifiers() & Qt::ShiftModifier)
-            selectFromAnchor(m_anchor, date);
-        else
-            selectFromAnchor(date, date);
         m_dragging = true;
+        if (mouse->modifiers() & Qt::ShiftModifier) {
+            selectFromAnchor(m_anchor, date);
+        } else {
+            selectFromAnchor(date, date);
+            emit dayClicked(date);
+        }
         return true;
     }
     case QEvent::MouseMove: {

@@ -35,6 +35,8 @@ public:
 signals:
     // After every change of the range, by the user or by setRange().
     void rangeChanged(QDate start, QDate end);
+    // The user clicked a day (without Shift), after the range took it.
+    void dayClicked(QDate date);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

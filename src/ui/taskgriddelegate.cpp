@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "tasklist/taskicons.h"
+#include "ui/taskgridview.h"
 #include "ui/tasktablemodel.h"
 
 #include <QAbstractItemView>
@@ -90,6 +91,12 @@ void TaskGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     } else {
         // Every matching picture goes to the same place, as the icon rules say.
         const QPoint topLeft(rect.left() + IconLeftOffset, rect.top());
+        if (!style.icons.isEmpty() && isSelected(option, index)) {
+            // The dark selection would swallow the dark strokes of the pictures: they keep
+            // the plate they have on the row unselected, a pixel wider on each side.
+            const CellStyle plain = styleOf(option, index, false);
+            painter->fillRect(QRect(topLeft.x() - 1, rect.top(), TaskIconSize + 2, rect.height()), plain.background);
+        }
         for (const CellIcon &icon : style.icons) {
             const QList<QPixmap> &pixmaps = iconSet(icon.set);
             if (icon.index >= 0 && icon.index < pixmaps.size())
@@ -107,10 +114,19 @@ void TaskGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->restore();
 }
 
+bool TaskGridDelegate::isSelected(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    return option.state.testFlag(QStyle::State_Selected) || isCurrentRow(option, index);
+}
+
 CellStyle TaskGridDelegate::styleOf(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    return styleOf(option, index, isSelected(option, index));
+}
+
+CellStyle TaskGridDelegate::styleOf(const QStyleOptionViewItem &, const QModelIndex &index, bool selected) const
+{
     const CellRow row = index.data(TaskTableModel::CellRowRole).value<CellRow>();
-    const bool selected = option.state.testFlag(QStyle::State_Selected) || isCurrentRow(option, index);
     return cellStyle(row, GridColumn(index.column()), selected, m_clock.now(), m_colours);
 }
 
@@ -215,23 +231,26 @@ TaskGridDelegate *setUpTaskGrid(QTableView &view, TaskTableModel &model, const C
     titles->setFont(taskGridFont(8, false));
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titles->setSectionResizeMode(QHeaderView::Interactive);
-    // TASK takes the width the other columns leave, so a wide window shows more of each task
-    // instead of blank space; the others keep their widths and the user may drag them.
-    titles->setSectionResizeMode(TaskTableModel::Task, QHeaderView::Stretch);
     titles->setHighlightSections(false);
     titles->setStretchLastSection(false);
     view.verticalHeader()->setDefaultSectionSize(18);
     view.verticalHeader()->setMinimumSectionSize(18);
     view.verticalHeader()->setFixedWidth(12);
     view.setColumnHidden(TaskTableModel::TypeName, true);
-    // TIME is five characters wide in the cell font; the others start at fixed widths (TASK's
-    // is where it starts before it stretches).
+    // TIME is five characters wide in the cell font; the others start at fixed widths. The
+    // picture columns are as wide as their picture with its margins, so the text columns
+    // keep the room.
+    const int picture = PictureColumnWidth;
     const int widths[TaskTableModel::ColumnCount] = {
         5 * QFontMetrics(delegate->cellFont()).horizontalAdvance(QLatin1Char('0')) + 4,
-        0, 64, 64, 64, 64, 64, 80, 64, 64, 180};
+        0, 64, picture, picture, picture, 0, 80, 64, picture, 180};
     for (int c = 0; c < TaskTableModel::ColumnCount; ++c) {
         if (widths[c] > 0)
             view.setColumnWidth(c, widths[c]);
     }
+    // TASK takes the width the other columns leave, so a wide window shows more of each task
+    // instead of blank space; in a narrow one it keeps a readable width and the grid scrolls.
+    // The others keep their widths and the user may drag them.
+    keepColumnFilling(view, TaskTableModel::Task, TaskColumnMinimumWidth);
     return delegate;
 }

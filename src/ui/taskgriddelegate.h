@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tasklist/cellstyle.h"
+#include "tasklist/taskicons.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -18,8 +19,9 @@ QFont taskGridFont(int pointSize, bool bold);
 // the row values the model gives under TaskTableModel::CellRowRole, the clock's current time
 // and the colours set here: background, then the text in the column's font with the style's
 // flags, or the pictures at IconLeftOffset pixels from the left, on the top edge. The current
-// row is drawn as selected, as are the rows of the selection. Nothing is edited in place and
-// nothing reads the store.
+// row is drawn as selected, as are the rows of the selection; on a selected row the pictures
+// keep the background they have unselected, so the dark selection does not hide them.
+// Nothing is edited in place and nothing reads the store.
 class TaskGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -57,6 +59,9 @@ private:
     // Whether the cell, drawn in option.rect, shows less than its whole text.
     bool isTextCut(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     CellStyle styleOf(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    CellStyle styleOf(const QStyleOptionViewItem &option, const QModelIndex &index, bool selected) const;
+    // The current row is drawn as selected, as are the rows of the selection.
+    static bool isSelected(const QStyleOptionViewItem &option, const QModelIndex &index);
     QFont fontOf(int column, const CellStyle &style) const;
 
     const Clock &m_clock;
@@ -84,8 +89,14 @@ protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
 };
 
+// The width of the columns drawn as pictures (priority, state, type mark, percent): the
+// picture, IconLeftOffset pixels before it and as many after.
+inline constexpr int PictureColumnWidth = TaskIconSize + 2 * IconLeftOffset;
+// The TASK column never gets narrower than this; a grid narrower than its columns scrolls.
+inline constexpr int TaskColumnMinimumWidth = 160;
+
 // Sets a table view up as the task grid over model: the delegate (returned, owned by the
 // view), the row indicator, whole-row multi-selection without editing, fonts, row height,
-// the hidden type-name column, and the column widths with TASK stretching over the width
-// the others leave.
+// the hidden type-name column, and the column widths with TASK filling the width the others
+// leave (at least TaskColumnMinimumWidth).
 TaskGridDelegate *setUpTaskGrid(QTableView &view, TaskTableModel &model, const Clock &clock);

@@ -1,5 +1,12 @@
 #include "ui/taskgridview.h"
 
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
 QModelIndex TaskGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     // Only the target changes: the key event's own modifiers still decide the selection, so
@@ -8,4 +15,72 @@ QModelIndex TaskGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
     if (cursorAction == MoveHome || cursorAction == MoveEnd)
         modifiers |= Qt::ControlModifier;
     return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+namespace {
+
+// Watches the viewport's size and the other columns' widths of one view.
+class ColumnFiller : public QObject
+{
+public:
+    ColumnFiller(QTableView &view, int column, int minimumWidth)
+        : QObject(&view), m_view(view), m_column(column), m_minimumWidth(minimumWidth)
+    {
+        view.horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+        // The header is laid out over the viewport's width whenever the viewport's margins
+        // change (the row indicator, the scroll bars); the viewport alone may be resized
+        // before it is shown without telling.
+        view.viewport()->installEventFilter(this);
+        view.horizontalHeader()->installEventFilter(this);
+        connect(view.horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+            if (logical != m_column)
+                fit();
+        });
+        fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((watched == m_view.viewport() || watched == m_view.horizontalHeader()) && event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QHeaderView *header = m_view.horizontalHeader();
+        int others = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (c != m_column && !header->isSectionHidden(c))
+                others += header->sectionSize(c);
+        }
+        const int width = std::max(m_minimumWidth, m_view.viewport()->width() - others);
+        if (header->sectionSize(m_column) != width)
+            m_view.horizontalHeader()->resizeSection(m_column, width);
+    }
+
+    QTableView &m_view;
+    const int m_column;
+    const int m_minimumWidth;
+};
+
+} // namespace
+
+void keepColumnFilling(QTableView &view, int column, int minimumWidth)
+{
+    new ColumnFiller(view, column, minimumWidth);
+}
+
+int widthShowingEveryColumn(const QTableView &view, int column, int minimumWidth)
+{
+    const QHeaderView *header = view.horizontalHeader();
+    int width = minimumWidth;
+    for (int c = 0; c < header->count(); ++c) {
+        if (c != column && !header->isSectionHidden(c))
+            width += header->sectionSize(c);
+    }
+    const int rowHeader = !view.verticalHeader()->isHidden() ? view.verticalHeader()->width() : 0;
+    const int scrollBar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view.verticalScrollBar());
+    return width + rowHeader + scrollBar + 2 * view.frameWidth();
 }
