@@ -63,8 +63,7 @@ QWidget *labelledField(QWidget *parent, const char *labelName, const QString &ca
 // Tab moves on) under its label (NoteLabel).
 QPlainTextEdit *addNoteField(QDialog *dialog, QBoxLayout *layout, const QString &text);
 
-// The dialog's "Ok" (OkBtn) and "Cancel" (CancelBtn) buttons at the right of a row of their
-// own: Ok confirms the dialog, Cancel (and Esc) closes it leaving everything as it was.
+// The dialog's "Ok" button (OkBtn) at the right of a row of its own; it confirms the dialog.
 void addOkRow(QDialog *dialog, QBoxLayout *layout);
 
 // The date a date picker starts on for a stored "dd.mm.yy" text: that date, or today when the
