@@ -58,6 +58,8 @@ class TestCalendarPage : public QObject
 
 private slots:
     void menuHasTheItemsInOrder();
+    void closingWithoutOkChangesNothing_data() { addWaysWithoutOk(); }
+    void closingWithoutOkChangesNothing();
     void newEventFilledAndSavedSurvivesReload();
     void newEventConfirmedStoresToday();
     void dialogClosedWithoutOkChangesNothing();
@@ -86,7 +88,7 @@ void TestCalendarPage::newEventFilledAndSavedSurvivesReload()
     QDate shownDate;
     QStringList dayCaptions;
     WhenModal dialog([&](QWidget &d) {
-        QCOMPARE(d.windowTitle(), QStringLiteral("CalendarPropForm"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Event"));
         shownType = child<QComboBox>(d, "TypeBox")->currentText();
         checked = 0;
         for (const char *box : DayBoxes) {
@@ -222,6 +224,27 @@ void TestCalendarPage::storedDateSetsThePicker()
     QVERIFY(p.page.CalendarProps(node));
     QVERIFY(confirm.seen);
     QCOMPARE(PageFixture::of(node).eventDate, shown.toString(QStringLiteral("dd.MM.yy")));
+}
+
+// Closed, cancelled or left with Esc, the dialog changes nothing and adds no step.
+void TestCalendarPage::closingWithoutOkChangesNothing()
+{
+    QFETCH(QString, way);
+    PageFixture p;
+    CalendarNode event;
+    event.event = QStringLiteral("Dentist");
+    TreeNode *node = p.add(event);
+    const int steps = p.tree().history().count();
+    bool closed = false;
+    WhenModal dialog([&](QWidget &d) {
+        child<QPlainTextEdit>(d, "EventMemo")->setPlainText(QStringLiteral("typed, then dropped"));
+        closed = closeWithoutOk(d, way);
+    });
+    QVERIFY(!p.page.CalendarProps(node));
+    QVERIFY(dialog.seen);
+    QVERIFY(closed);
+    QCOMPARE(PageFixture::of(node).event, QStringLiteral("Dentist"));
+    QCOMPARE(p.tree().history().count(), steps);
 }
 
 QTEST_MAIN(TestCalendarPage)

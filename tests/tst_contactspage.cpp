@@ -62,6 +62,7 @@ class TestContactsPage : public QObject
 private slots:
     void menuHasTheItemsInOrder();
     void newContactFilledAndSavedSurvivesReload();
+    void dialogClosedWithoutOkChangesNothing_data();
     void dialogClosedWithoutOkChangesNothing();
     void storedDaysSetThePickers_data();
     void storedDaysSetThePickers();
@@ -100,7 +101,7 @@ void TestContactsPage::newContactFilledAndSavedSurvivesReload()
     QList<QDate> shownDates;
     bool officialFocused = false;
     WhenModal dialog([&](QWidget &d) {
-        QCOMPARE(d.windowTitle(), QStringLiteral("ContactForm"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Contact"));
         shownType = child<QComboBox>(d, "TypeBox")->currentText();
         for (const char *picker : {"BirthdayPicker", "NameDayPicker", "SpecialDayPicker"})
             shownDates << child<QDateEdit>(d, picker)->date();
@@ -164,18 +165,27 @@ void TestContactsPage::newContactFilledAndSavedSurvivesReload()
     QCOMPARE(PageFixture::of(p.tree().root()->child(0)).official, QString());
 }
 
+// Closed, cancelled or left with Esc, the dialog changes nothing and adds no step.
+void TestContactsPage::dialogClosedWithoutOkChangesNothing_data()
+{
+    addWaysWithoutOk();
+}
+
 void TestContactsPage::dialogClosedWithoutOkChangesNothing()
 {
+    QFETCH(QString, way);
     PageFixture p;
     TreeNode *node = p.add(QStringLiteral("Kept"));
     const int steps = p.tree().history().count();
-    WhenModal dialog([](QWidget &d) {
+    bool closed = false;
+    WhenModal dialog([&](QWidget &d) {
         child<QLineEdit>(d, "OfficialEdit")->setText(QStringLiteral("Changed"));
         child<QComboBox>(d, "TypeBox")->setCurrentIndex(4);
-        d.close();
+        closed = closeWithoutOk(d, way);
     });
     QVERIFY(!p.page.ContactProps2(node));
     QVERIFY(dialog.seen);
+    QVERIFY(closed);
     QCOMPARE(PageFixture::of(node).official, QStringLiteral("Kept"));
     QCOMPARE(PageFixture::of(node).type, 0);
     QCOMPARE(p.tree().history().count(), steps);

@@ -114,7 +114,7 @@ private slots:
 
         WhenModal dialog([](QWidget &w) {
             auto &d = static_cast<GoalDialog &>(w);
-            QCOMPARE(d.windowTitle(), QStringLiteral("GoalForm"));
+            QCOMPARE(d.windowTitle(), QStringLiteral("Goal"));
             QCOMPARE(d.focusWidget(), d.nameEdit);
             QCOMPARE(d.typeBox->currentText(), QStringLiteral("Group"));
             QCOMPARE(d.stateBox->currentText(), QStringLiteral("None"));
@@ -157,22 +157,27 @@ private slots:
     }
 
     // Closing the dialog any other way than "Ok" changes nothing and adds no step.
+    // Closed, cancelled or left with Esc, the dialog changes nothing and adds no step.
+    void closingWithoutOkChangesNothing_data() { addWaysWithoutOk(); }
     void closingWithoutOkChangesNothing()
     {
+        QFETCH(QString, way);
         Fixture x;
         TreeNode *node = x.add(TreeId::Goal, QStringLiteral("keep"), 2, 1, 5);
         const int steps = x.tree(TreeId::Goal).history().count();
-        WhenModal dialog([](QWidget &w) {
+        bool closed = false;
+        WhenModal dialog([&](QWidget &w) {
             auto &d = static_cast<GoalDialog &>(w);
             QCOMPARE(d.nameEdit->text(), QStringLiteral("keep"));
             QCOMPARE(d.typeBox->currentIndex(), 5);
             QCOMPARE(d.stateBox->currentIndex(), 2);
             QCOMPARE(d.prioBox->currentIndex(), 1);
             d.nameEdit->setText(QStringLiteral("changed"));
-            d.close();
+            closed = closeWithoutOk(d, way);
         });
         QVERIFY(!x.page->showProperties(x.tree(TreeId::Goal), node));
         QVERIFY(dialog.seen);
+        QVERIFY(closed);
         QCOMPARE(node->payloadAs<GoalNode>()->name, QStringLiteral("keep"));
         QCOMPARE(x.tree(TreeId::Goal).history().count(), steps);
     }

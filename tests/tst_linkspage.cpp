@@ -96,7 +96,7 @@ private slots:
         const int steps = x.tree().history().count();
         WhenModal dialog([](QWidget &w) {
             auto &d = static_cast<LinkDialog &>(w);
-            QCOMPARE(d.windowTitle(), QStringLiteral("LinkPropForm"));
+            QCOMPARE(d.windowTitle(), QStringLiteral("Link"));
             QCOMPARE(d.focusWidget(), d.nameEdit);
             QCOMPARE(d.typeBox->currentText(), QStringLiteral("Internet"));
             QCOMPARE(d.accessDatePicker->date(), QDate(2026, 3, 11));
@@ -161,6 +161,27 @@ private slots:
         QVERIFY(inserted.seen);
         QCOMPARE(x.tree().topCount(), before + 1);
         QCOMPARE(shownType, QStringLiteral("None"));
+    }
+
+    // Closed, cancelled or left with Esc, the dialog changes nothing and adds no step.
+    void closingWithoutOkChangesNothing_data() { addWaysWithoutOk(); }
+    void closingWithoutOkChangesNothing()
+    {
+        QFETCH(QString, way);
+        Fixture x;
+        TreeNode *node = x.add(link(1, QStringLiteral("example.org")));
+        const int steps = x.tree().history().count();
+        bool closed = false;
+        WhenModal dialog([&](QWidget &w) {
+            auto &d = static_cast<LinkDialog &>(w);
+            d.urlEdit->setText(QStringLiteral("changed.example.org"));
+            closed = closeWithoutOk(d, way);
+        });
+        QVERIFY(!x.page->showProperties(node));
+        QVERIFY(dialog.seen);
+        QVERIFY(closed);
+        QCOMPARE(node->payloadAs<LinkNode>()->url, QStringLiteral("example.org"));
+        QCOMPARE(x.tree().history().count(), steps);
     }
 
     // A stored access date that is not a date: the picker shows today and the pad is told.

@@ -54,6 +54,8 @@ private slots:
     void storedTypeShownAndStored_data();
     void storedTypeShownAndStored();
     void nodeDeletedWhileItsDialogIsOpenStaysDeleted();
+    void closingWithoutOkChangesNothing_data() { addWaysWithoutOk(); }
+    void closingWithoutOkChangesNothing();
     void selectedPhrasesJoinOntoTheClipboard_data();
     void selectedPhrasesJoinOntoTheClipboard();
     void emailBodyIsTheEncodedJoinedPhrases_data();
@@ -80,7 +82,7 @@ void TestPhrasesPage::newPhraseFilledAndSavedSurvivesReload()
     QString shownType;
     bool nameFocused = false;
     WhenModal dialog([&](QWidget &d) {
-        QCOMPARE(d.windowTitle(), QStringLiteral("PhraseForm"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Phrase"));
         shownType = child<QComboBox>(d, "TypeBox")->currentText();
         nameFocused = d.focusWidget() == child<QLineEdit>(d, "NameEdit");
         child<QLineEdit>(d, "NameEdit")->setText(QStringLiteral("Greeting"));
@@ -162,6 +164,25 @@ void TestPhrasesPage::nodeDeletedWhileItsDialogIsOpenStaysDeleted()
     QCOMPARE(PageFixture::of(kept).phrase, QStringLiteral("kept"));
     QCOMPARE(p.tree().history().count(), steps + 1);
     QCOMPARE(p.f.prompter.errors, QStringList());
+}
+
+// Closed, cancelled or left with Esc, the dialog changes nothing and adds no step.
+void TestPhrasesPage::closingWithoutOkChangesNothing()
+{
+    QFETCH(QString, way);
+    PageFixture p;
+    TreeNode *node = p.add(QStringLiteral("kept text"));
+    const int steps = p.tree().history().count();
+    bool closed = false;
+    WhenModal dialog([&](QWidget &d) {
+        child<QPlainTextEdit>(d, "PhraseMemo")->setPlainText(QStringLiteral("typed, then dropped"));
+        closed = closeWithoutOk(d, way);
+    });
+    QVERIFY(!p.page.PhraseProps(node));
+    QVERIFY(dialog.seen);
+    QVERIFY(closed);
+    QCOMPARE(PageFixture::of(node).phrase, QStringLiteral("kept text"));
+    QCOMPARE(p.tree().history().count(), steps);
 }
 
 void TestPhrasesPage::selectedPhrasesJoinOntoTheClipboard_data()

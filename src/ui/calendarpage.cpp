@@ -26,7 +26,7 @@ CalendarEventDialog::CalendarEventDialog(const CalendarNode &event, const QDate 
     : QDialog(parent), m_original(std::make_unique<CalendarNode>(event))
 {
     setObjectName(QStringLiteral("CalendarPropForm"));
-    setWindowTitle(QStringLiteral("CalendarPropForm"));
+    setWindowTitle(tr("Event"));
     auto *layout = new QVBoxLayout(this);
 
     m_event = new QPlainTextEdit(event.event, this);

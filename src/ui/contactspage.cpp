@@ -96,7 +96,7 @@ QStringList contactTypes()
 ContactDialog::ContactDialog(const ContactNode &contact, const QDate &today, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ContactForm"));
-    setWindowTitle(QStringLiteral("ContactForm"));
+    setWindowTitle(tr("Contact"));
     auto *layout = new QVBoxLayout(this);
 
     // Official and Type.

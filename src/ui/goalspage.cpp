@@ -72,10 +72,11 @@ GoalDialog::GoalDialog(QWidget *parent)
       stateBox(newList("StateBox", stateNames())),
       prioBox(newList("PrioBox", prioNames())),
       noteEdit(named(new QLineEdit, "NoteEdit")),
-      okButton(named(new QPushButton(tr("Ok")), "OkBtn"))
+      okButton(named(new QPushButton(tr("Ok")), "OkBtn")),
+      cancelButton(named(new QPushButton(tr("Cancel")), "CancelBtn"))
 {
     setObjectName(QStringLiteral("GoalForm"));
-    setWindowTitle(QStringLiteral("GoalForm"));
+    setWindowTitle(tr("Goal"));
 
     auto *picture = named(new QLabel, "GoalImage");
     picture->setPixmap(TreeImages::forKind(NotebookKind::Goal).value(1).pixmap(32, 32));
@@ -99,10 +100,16 @@ GoalDialog::GoalDialog(QWidget *parent)
     layout->addLayout(lists);
     layout->addWidget(newLabel("NoteLabel", tr("Note")));
     layout->addWidget(noteEdit);
-    layout->addWidget(okButton, 0, Qt::AlignRight);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
 
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     resize(460, 380);
 }
 

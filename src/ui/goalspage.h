@@ -47,6 +47,7 @@ public:
     QComboBox *const prioBox;
     QLineEdit *const noteEdit;
     QPushButton *const okButton;
+    QPushButton *const cancelButton; // closes the dialog leaving everything as it was, as Esc does
 
 protected:
     void showEvent(QShowEvent *event) override;

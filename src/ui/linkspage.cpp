@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,10 +54,11 @@ LinkDialog::LinkDialog(QWidget *parent)
       accessDatePicker(named(new QDateEdit, "AccessDatePicker")),
       typeBox(named(new QComboBox, "TypeBox")),
       noteMemo(named(new QPlainTextEdit, "NoteMemo")),
-      okButton(named(new QPushButton(tr("Ok")), "OkBtn"))
+      okButton(named(new QPushButton(tr("Ok")), "OkBtn")),
+      cancelButton(named(new QPushButton(tr("Cancel")), "CancelBtn"))
 {
     setObjectName(QStringLiteral("LinkPropForm"));
-    setWindowTitle(QStringLiteral("LinkPropForm"));
+    setWindowTitle(tr("Link"));
     accessDatePicker->setCalendarPopup(true);
     accessDatePicker->setDisplayFormat(QStringLiteral("dd.MM.yy"));
     typeBox->addItems(typeNames());
@@ -79,10 +81,16 @@ LinkDialog::LinkDialog(QWidget *parent)
     sideBySide->addWidget(typeBox, 1, 1);
     layout->addLayout(sideBySide);
     addField(newLabel("NoteLabel", tr("Note")), noteMemo);
-    layout->addWidget(okButton, 0, Qt::AlignRight);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
 
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     resize(440, 460);
 }
 

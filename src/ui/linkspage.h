@@ -50,6 +50,7 @@ public:
     QComboBox *const typeBox;
     QPlainTextEdit *const noteMemo;
     QPushButton *const okButton;
+    QPushButton *const cancelButton; // closes the dialog leaving everything as it was, as Esc does
 
 protected:
     void showEvent(QShowEvent *event) override;

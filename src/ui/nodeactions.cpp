@@ -7,6 +7,7 @@
 #include "ui/treeview.h"
 #include "ui/uihelpers.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,9 +92,14 @@ void addOkRow(QDialog *dialog, QBoxLayout *layout)
     ok->setObjectName(QStringLiteral("OkBtn"));
     ok->setAutoDefault(false);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto *cancel = new QPushButton(QCoreApplication::translate("Vexilor", "Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ok);
+    row->addWidget(cancel);
     layout->addLayout(row);
 }
 

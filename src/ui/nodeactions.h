@@ -63,7 +63,8 @@ QWidget *labelledField(QWidget *parent, const char *labelName, const QString &ca
 // Tab moves on) under its label (NoteLabel).
 QPlainTextEdit *addNoteField(QDialog *dialog, QBoxLayout *layout, const QString &text);
 
-// The dialog's "Ok" button (OkBtn) at the right of a row of its own; it confirms the dialog.
+// The dialog's "Ok" (OkBtn) and "Cancel" (CancelBtn) buttons at the right of a row of their
+// own: Ok confirms the dialog, Cancel (and Esc) closes it leaving everything as it was.
 void addOkRow(QDialog *dialog, QBoxLayout *layout);
 
 // The date a date picker starts on for a stored "dd.mm.yy" text: that date, or today when the

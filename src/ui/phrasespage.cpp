@@ -38,7 +38,7 @@ struct BusyCursor
 PhraseDialog::PhraseDialog(const PhraseNode &phrase, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PhraseForm"));
-    setWindowTitle(QStringLiteral("PhraseForm"));
+    setWindowTitle(tr("Phrase"));
     auto *layout = new QVBoxLayout(this);
 
     m_name = new QLineEdit(phrase.name, this);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,3 +41,35 @@ private:
     QTimer m_timer;
     int m_ticks = 0;
 };
+
+// Closes a dialog without its "Ok" in the way a test table names: "close" (the window's own
+// close button), "cancel" (its Cancel button, CancelBtn) or "escape" (Esc in the field that has
+// the focus). When the way is not there the dialog is closed anyway, so the test goes on, and
+// false is returned.
+inline bool closeWithoutOk(QWidget &dialog, const QString &way)
+{
+    if (way == QLatin1String("cancel")) {
+        if (auto *cancel = dialog.findChild<QAbstractButton *>(QStringLiteral("CancelBtn"))) {
+            cancel->click();
+            return !dialog.isVisible();
+        }
+    } else if (way == QLatin1String("escape")) {
+        QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+        if (!dialog.isVisible())
+            return true;
+    } else if (way == QLatin1String("close")) {
+        dialog.close();
+        return true;
+    }
+    dialog.close();
+    return false;
+}
+
+// The ways closeWithoutOk knows, as rows of a test table with the column "way".
+inline void addWaysWithoutOk()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"close", "cancel", "escape"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
