@@ -371,6 +371,10 @@ void TaskPropsDialog::commitMoment(TaskField field)
         if (m_list.isEditing() && moved.keepFinishAfterStart(&row)) {
             write(int(TaskField::Date2), moved.date2);
             write(int(TaskField::Time2), moved.time2);
+        } else if (m_list.isEditing() && moved.finishBeforeStart()) {
+            // Without times to count in, the final day keeps its distance from the day.
+            const qint64 days = row.date.isValid() && row.date2.isValid() ? std::max<qint64>(0, row.date.daysTo(row.date2)) : 0;
+            write(int(TaskField::Date2), moved.date.addDays(days));
         }
     }
     setNote(QString());
