@@ -141,6 +141,10 @@ MainWindow::MainWindow(const QString &programFolder, const Clock &clock, Platfor
     m_timer->setInterval(2000);
     // The clock ticks whatever window is open; over a modal one it opens no box of its own.
     connect(m_timer, &QTimer::timeout, m_frame.get(), &Frame::tick);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_clock.now().time().toString(QStringLiteral("hh:mm")) != m_trayToolTipMinute)
+            updateTrayToolTip();
+    });
 }
 
 MainWindow::~MainWindow()
@@ -193,10 +197,6 @@ QWidget *MainWindow::buildButtonColumn(QWidget *parent)
     auto *buttonColumn = new QWidget(parent);
     buttonColumn->setObjectName(QStringLiteral("ButtonColumn"));
     buttonColumn->setFixedWidth(25);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        if (m_clock.now().time().toString(QStringLiteral("hh:mm")) != m_trayToolTipMinute)
-            updateTrayToolTip();
-    });
     auto *buttons = new QVBoxLayout(buttonColumn);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(1);
@@ -418,7 +418,46 @@ void MainWindow::buildTray()
             &MainWindow::restoreFromTray);
     connect(addMenuAction(m_trayMenu, QStringLiteral("mHide"), tr("Hide")), &QAction::triggered, this,
             &MainWindow::hideIntoTray);
+    m_trayMenu->addSeparator();
+    // A new task as Insert makes it, in the window brought back for it.
+    connect(addMenuAction(m_trayMenu, QStringLiteral("TrayNewTask"), tr("New Task")), &QAction::triggered, this,
+            [this] {
+                restoreFromTray();
+                m_taskActions->insert->trigger();
+            });
+    m_trayMenu->addAction(m_showLastMessage);
+    m_trayMenu->addSeparator();
+    connect(addMenuAction(m_trayMenu, QStringLiteral("TrayQuit"), tr("Quit")), &QAction::triggered, this,
+            &QWidget::close);
     tray.setIconMenu(m_trayMenu);
+
+    // The tooltip follows the tasks, and the clock once a minute.
+    const TaskList *list = &m_frame->store().tasksQ();
+    connect(list, &TaskList::reset, this, &MainWindow::updateTrayToolTip);
+    for (auto changed : {&TaskList::rowInserted, &TaskList::rowRemoved, &TaskList::rowChanged})
+        connect(list, changed, this, &MainWindow::updateTrayToolTip);
+}
+
+void MainWindow::updateTrayToolTip()
+{
+    const QString minute = m_clock.now().time().toString(QStringLiteral("hh:mm"));
+    m_trayToolTipMinute = minute;
+    std::optional<NextReminder> next;
+    bool known = false;
+    try {
+        if (m_frame->store().isConnected()) {
+            next = nextReminder(m_frame->store(), m_clock.today(), minute);
+            known = true;
+        }
+    } catch (const StoreError &) {
+        // The window says what the store cannot do; the tooltip just leaves the day out.
+    }
+    QString tip = QStringLiteral("VexilorPro");
+    if (next)
+        tip = tr("VexilorPro \u2014 next: %1 %2").arg(next->minute, next->task.left(60));
+    else if (known)
+        tip = tr("VexilorPro \u2014 no reminders today");
+    m_platform.notifier->setIconToolTip(tip);
 }
 
 void MainWindow::create()
@@ -475,46 +514,7 @@ void MainWindow::showFirstNotebookPage()
 
 void MainWindow::checkOrderItem(int mode)
 {
-    m_trayMenu->addSeparator();
-    // A new task as Insert makes it, in the window brought back for it.
-    connect(addMenuAction(m_trayMenu, QStringLiteral("TrayNewTask"), tr("New Task")), &QAction::triggered, this,
-            [this] {
-                restoreFromTray();
-                m_taskActions->insert->trigger();
-            });
-    m_trayMenu->addAction(m_showLastMessage);
-    m_trayMenu->addSeparator();
-    connect(addMenuAction(m_trayMenu, QStringLiteral("TrayQuit"), tr("Quit")), &QAction::triggered, this,
-            &QWidget::close);
     for (QAction *item : m_orderGroup->actions()) {
-
-    // The tooltip follows the tasks, and the clock once a minute.
-    const TaskList *list = &m_frame->store().tasksQ();
-    connect(list, &TaskList::reset, this, &MainWindow::updateTrayToolTip);
-    for (auto changed : {&TaskList::rowInserted, &TaskList::rowRemoved, &TaskList::rowChanged})
-        connect(list, changed, this, &MainWindow::updateTrayToolTip);
-}
-
-void MainWindow::updateTrayToolTip()
-{
-    const QString minute = m_clock.now().time().toString(QStringLiteral("hh:mm"));
-    m_trayToolTipMinute = minute;
-    std::optional<NextReminder> next;
-    bool known = false;
-    try {
-        if (m_frame->store().isConnected()) {
-            next = nextReminder(m_frame->store(), m_clock.today(), minute);
-            known = true;
-        }
-    } catch (const StoreError &) {
-        // The window says what the store cannot do; the tooltip just leaves the day out.
-    }
-    QString tip = QStringLiteral("VexilorPro");
-    if (next)
-        tip = tr("VexilorPro \u2014 next: %1 %2").arg(next->minute, next->task.left(60));
-    else if (known)
-        tip = tr("VexilorPro \u2014 no reminders today");
-    m_platform.notifier->setIconToolTip(tip);
         if (item->data().toInt() == mode)
             item->setChecked(true);
     }

@@ -101,12 +101,12 @@ void QtNotifier::setIconMenu(QMenu *menu)
     m_tray->setContextMenu(menu);
 }
 
-bool QtNotifier::isIconVisible() const
 void QtNotifier::setIconToolTip(const QString &toolTip)
 {
     m_tray->setToolTip(toolTip);
 }
 
+bool QtNotifier::isIconVisible() const
 {
     return m_tray->isVisible();
 }
