@@ -1617,6 +1617,36 @@ private slots:
 #endif
     }
 
+    // Enter on a row of the grid opens the properties window, as a double-click does.
+    void enterOpensTheProperties_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter of the number pad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterOpensTheProperties()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WindowFixture f;
+        QVERIFY(f.show());
+        QSqlQuery add(f.window.frame().store().database());
+        QVERIFY(add.exec(QStringLiteral("insert into tasks (DATE, TIME, TASK) values ('2026-03-11', '16:00', 'Call Anna')")));
+        f.window.frame().store().tasksQ().refresh();
+        QTableView *grid = f.window.grid();
+        QVERIFY(grid->model()->rowCount() > 0);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, TaskTableModel::Task));
+        QVERIFY(!f.window.findChild<QDialog *>(QStringLiteral("taskPropsForm")));
+        QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        auto *properties = f.window.findChild<QDialog *>(QStringLiteral("taskPropsForm"));
+        QVERIFY(properties);
+        QVERIFY(properties->isVisible());
+        QVERIFY(!properties->isModal());
+        properties->close();
+    }
+
     // fontName is the font of the window, of the bottom panel and of the message pad.
     void fontNameIsTheWindowsFont()
     {

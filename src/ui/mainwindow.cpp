@@ -239,11 +239,13 @@ QWidget *MainWindow::buildGridArea(QWidget *parent)
     auto *gridLayout = new QVBoxLayout(gridArea);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
-    m_grid = new TaskGridView(gridArea);
+    auto *grid = new TaskGridView(gridArea);
+    m_grid = grid;
     m_grid->setObjectName(QStringLiteral("tasksDBGrid"));
     m_model = new TaskTableModel(m_frame->store().tasksQ(), this);
     m_delegate = setUpTaskGrid(*m_grid, *m_model, m_clock);
     m_taskActions = new TaskActions(*m_frame, *m_grid, this);
+    connect(grid, &TaskGridView::propertiesRequested, m_taskActions, &TaskActions::showProperties);
     // The grid's current row and the list's current row move together.
     TaskList &list = m_frame->store().tasksQ();
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

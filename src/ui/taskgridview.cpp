@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -15,6 +16,18 @@ QModelIndex TaskGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
     if (cursorAction == MoveHome || cursorAction == MoveEnd)
         modifiers |= Qt::ControlModifier;
     return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void TaskGridView::keyPressEvent(QKeyEvent *event)
+{
+    // Plain Enter only: Ctrl+Enter is the Properties item's own shortcut.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentIndex().isValid()) {
+        event->accept();
+        emit propertiesRequested();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 namespace {

@@ -6,7 +6,8 @@ class QHeaderView;
 
 // The task grid's table view. A row is the grid's unit, so Home and End go to the first and
 // the last row, as Ctrl+Home and Ctrl+End do, instead of to the first and the last column;
-// the selection follows as with the arrow keys (Shift extends it).
+// the selection follows as with the arrow keys (Shift extends it). The cells are read-only:
+// Enter on a row asks for its properties, as a double-click does.
 class TaskGridView : public QTableView
 {
     Q_OBJECT
@@ -14,8 +15,12 @@ class TaskGridView : public QTableView
 public:
     using QTableView::QTableView;
 
+signals:
+    void propertiesRequested();
+
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // Keeps a column of view exactly as wide as the viewport's width that the other shown
