@@ -51,7 +51,8 @@ inline bool closeWithoutOk(QWidget &dialog, const QString &way)
     if (way == QLatin1String("cancel")) {
         if (auto *cancel = dialog.findChild<QAbstractButton *>(QStringLiteral("CancelBtn"))) {
             cancel->click();
-            return !dialog.isVisible();
+            if (!dialog.isVisible())
+                return true;
         }
     } else if (way == QLatin1String("escape")) {
         QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
@@ -72,4 +73,3 @@ inline void addWaysWithoutOk()
     for (const char *way : {"close", "cancel", "escape"})
         QTest::newRow(way) << QString::fromLatin1(way);
 }
-
