@@ -61,7 +61,11 @@ void nextPage(QWidget &dialog)
 // Opens "Options..." with its shortcut and runs act on the window once it is up.
 bool withOptions(MainWindow &window, const std::function<void(QWidget &)> &act)
 {
-    WhenModal modal(act);
+    WhenModal modal([&act](QWidget &dialog) {
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        act(dialog);
+    });
     QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
     return modal.seen;
 }
@@ -284,10 +288,18 @@ private slots:
         const bool grid = f.window.grid()->showGrid();
         const QFont font = f.window.font();
         const bool opened = withOptions(f.window, [&](QWidget &dialog) {
+            auto *pages = dialog.findChild<QTabWidget *>(QStringLiteral("OptionsPages"));
             press(dialog, Qt::Key_Down); // the language
+            // Ctrl+Tab goes to the next page from any editor, a list too, and back with
+            // Ctrl+Shift+Tab.
+            nextPage(dialog);
+            QCOMPARE(pages->currentIndex(), 1);
+            press(dialog, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(pages->currentIndex(), 0);
             QVERIFY(tabTo(dialog, QStringLiteral("fontNameCombo")));
             press(dialog, Qt::Key_Down);
             nextPage(dialog);
+            QCOMPARE(pages->currentIndex(), 1);
             QVERIFY(tabTo(dialog, QStringLiteral("fTasksGridHLinesBox")));
             press(dialog, Qt::Key_Space);
             nextPage(dialog);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -177,6 +178,10 @@ OptionsDialog::OptionsDialog(const Settings &s, QWidget *parent) : QDialog(paren
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // Ctrl+Tab and Ctrl+Shift+Tab (Ctrl+PgDown, Ctrl+PgUp) turn the pages from any editor,
+    // before a list can keep the keys to itself.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
     // A page chosen with Ctrl+Tab (or a click on its tab) puts the focus on its first setting.
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         auto *scroll = qobject_cast<QScrollArea *>(m_pages->widget(index));
@@ -185,6 +190,25 @@ OptionsDialog::OptionsDialog(const Settings &s, QWidget *parent) : QDialog(paren
             first->second->setFocus(Qt::TabFocusReason);
     });
     m_language->setFocus();
+}
+
+bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        int by = 0;
+        if (mods == Qt::ControlModifier && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_PageDown))
+            by = 1;
+        else if ((mods == (Qt::ControlModifier | Qt::ShiftModifier) && key->key() == Qt::Key_Backtab)
+                 || (mods == Qt::ControlModifier && (key->key() == Qt::Key_Backtab || key->key() == Qt::Key_PageUp)))
+            by = -1;
+        if (by != 0) {
+            m_pages->setCurrentIndex((m_pages->currentIndex() + by + m_pages->count()) % m_pages->count());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QWidget *OptionsDialog::addPage(const QString &objectName, const QString &title)

@@ -30,6 +30,9 @@ public:
 
     QTabWidget *pages() const { return m_pages; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *addPage(const QString &objectName, const QString &title);
     QCheckBox *addCheck(QWidget *page, const QString &key, const QString &caption, const QString &explanation);
