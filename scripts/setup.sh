@@ -34,6 +34,8 @@ PACKAGES=(
   appstream lintian
   # The contacts' printout is checked as text in its PDF (pdftotext).
   poppler-utils
+  # The settings window is tried in the real program on its own Xvfb, typed into with xdotool.
+  xdotool
 )
 
 missing=()
