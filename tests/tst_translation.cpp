@@ -181,6 +181,26 @@ private slots:
         QCOMPARE(second->text(), QStringLiteral("3 tasks"));
     }
 
+    // A start in Russian writes its first pad lines (new notebooks, a new task file) in
+    // Russian, though they come before the window takes the language.
+    void startUpLinesInTheLanguage()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        QVERIFY(MainWindowFixture::copyFolder(MainWindowFixture::builtFolder(QStringLiteral("Lang")), folder + QStringLiteral("Lang")));
+        QFile ini(folder + QStringLiteral("vexilor.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\r\niLanguage=1\r\n");
+        ini.close();
+        FakeClock clock;
+        Platform platform = makeDummyPlatform();
+        MainWindow window(folder, clock, platform);
+        window.create();
+        const QString pad = window.frame().pad().lines().join(QLatin1Char('\n'));
+        QVERIFY2(pad.contains(QStringLiteral("не найден")), qPrintable(pad));
+        QVERIFY2(!pad.contains(QStringLiteral("not found")), qPrintable(pad));
+    }
+
     void everyTextInTheLanguage_data()
     {
         QTest::addColumn<QString>("item");

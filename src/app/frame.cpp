@@ -3,6 +3,7 @@
 #include "app/frameview.h"
 #include "app/guard.h"
 #include "app/inifile.h"
+#include "app/interfacetexts.h"
 #include "common/builtintexts.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
@@ -205,6 +206,8 @@ void Frame::create()
         if (m_notifier)
             m_notifier->setNotifyBy(NotifyBy(m_settings.NotifyBy));
         m_store.setReferenceLanguage(m_settings.iLanguage);
+        // Before anything writes to the pad, so that its lines come in the user's language.
+        InterfaceTexts::instance().loadFor(resourceFolder(), m_settings.iLanguage);
         m_view.applySettingsToMenus(m_settings);
     });
     runStep(m_steps.preparePad);

@@ -26,6 +26,34 @@ QLocale InterfaceTexts::localeOf(int iLanguage)
     }
 }
 
+QString languageFilePath(const QString &programFolder, int iLanguage)
+{
+    QString folder = programFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    switch (iLanguage) {
+    case 1:
+        return folder + QStringLiteral("Lang/russian.lng");
+    case 2:
+        return folder + QStringLiteral("Lang/macedonian.lng");
+    default:
+        return folder + QStringLiteral("Lang/english.lng");
+    }
+}
+
+void InterfaceTexts::loadFor(const QString &programFolder, int iLanguage)
+{
+    const QString path = languageFilePath(programFolder, iLanguage);
+    if (path == m_path && iLanguage == m_language)
+        return; // read at start-up already
+    const IniFile file(path);
+    if (file.tooLarge())
+        clear();
+    else
+        load(file, iLanguage);
+    m_path = path;
+}
+
 QString InterfaceTexts::decode(const QString &written)
 {
     if (!written.contains(QLatin1Char('\\')))
@@ -64,6 +92,7 @@ void InterfaceTexts::load(const IniFile &file, int iLanguage)
 {
     m_table.clear();
     m_folded.clear();
+    m_path.clear();
     const QString section = QString::fromLatin1(kSection);
     for (const QString &key : file.keys(section)) {
         const QString shown = decode(file.readString(section, key));
@@ -84,6 +113,7 @@ void InterfaceTexts::clear()
 {
     m_table.clear();
     m_folded.clear();
+    m_path.clear();
     m_language = 0;
     QLocale::setDefault(localeOf(0));
     emit changed();

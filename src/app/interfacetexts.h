@@ -31,6 +31,10 @@ public:
     // names, number formats). An empty or missing section leaves every text English.
     void load(const IniFile &file, int iLanguage);
 
+    // Loads the language file of iLanguage under programFolder (languageFilePath), unless it
+    // is the file loaded last; a file too large to be read leaves every text English.
+    void loadFor(const QString &programFolder, int iLanguage);
+
     // Empties the table: English texts, the English locale.
     void clear();
 
@@ -72,8 +76,13 @@ private:
     QHash<QString, QString> m_table;  // English -> shown
     QHash<QString, QString> m_folded; // English, case-folded -> shown: the file's keys ignore case
     QHash<QString, QString> m_sources; // shown -> English, for every table loaded
+    QString m_path; // the file loadFor() read last
     int m_language = 0;
 };
+
+// The language file of iLanguage: Lang/russian.lng for 1, Lang/macedonian.lng for 2,
+// Lang/english.lng otherwise.
+QString languageFilePath(const QString &programFolder, int iLanguage);
 
 // tr() for code that is not a QObject.
 QString uiText(const char *source);

@@ -206,21 +206,6 @@ void appendOnce(QStringList &list, const QString &name)
 
 } // namespace
 
-QString languageFilePath(const QString &programFolder, int iLanguage)
-{
-    QString folder = programFolder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    switch (iLanguage) {
-    case 1:
-        return folder + QStringLiteral("Lang/russian.lng");
-    case 2:
-        return folder + QStringLiteral("Lang/macedonian.lng");
-    default:
-        return folder + QStringLiteral("Lang/english.lng");
-    }
-}
-
 const QStringList &mainWindowLanguageKeys()
 {
     static const QStringList keys = [] {
@@ -499,11 +484,6 @@ void loadInterfaceTexts(const QString &programFolder, int iLanguage)
         watcher = new WindowWatcher(qApp);
         qApp->installEventFilter(watcher);
     }
-    const IniFile file(languageFilePath(programFolder, iLanguage));
-    InterfaceTexts &texts = InterfaceTexts::instance();
-    if (file.tooLarge())
-        texts.clear();
-    else
-        texts.load(file, iLanguage);
+    InterfaceTexts::instance().loadFor(programFolder, iLanguage);
     retranslateAllWindows();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/interfacetexts.h" // languageFilePath
+
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +23,6 @@ class TaskTableModel;
 // The longest caption, hint or column title taken from a language file.
 inline constexpr int kMaxLanguageText = 300;
 
-// The file of iLanguage: russian.lng for 1, macedonian.lng for 2, english.lng otherwise.
-QString languageFilePath(const QString &programFolder, int iLanguage);
 
 // The keys of section Form1 (132) and of section taskForm (19), in the order they are read.
 const QStringList &mainWindowLanguageKeys();
