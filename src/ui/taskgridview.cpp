@@ -37,24 +37,27 @@ class ColumnFiller : public QObject
 {
 public:
     ColumnFiller(QTableView &view, int column, int minimumWidth)
-        : QObject(&view), m_view(view), m_column(column), m_minimumWidth(minimumWidth)
+        : QObject(&view), m_viewport(view.viewport()), m_header(view.horizontalHeader()), m_column(column),
+          m_minimumWidth(minimumWidth)
     {
-        view.horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+        m_header->setSectionResizeMode(column, QHeaderView::Fixed);
         // The header is laid out over the viewport's width whenever the viewport's margins
         // change (the row indicator, the scroll bars); the viewport alone may be resized
         // before it is shown without telling.
-        view.viewport()->installEventFilter(this);
-        view.horizontalHeader()->installEventFilter(this);
-        connect(view.horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        m_viewport->installEventFilter(this);
+        m_header->installEventFilter(this);
+        connect(m_header, &QHeaderView::sectionResized, this, [this](int logical) {
             if (logical != m_column)
                 fit();
         });
         fit();
     }
 
+    // Only the viewport and the header are looked at: the filter also sees their events while
+    // the view around them is being destroyed, when the view is no longer a table view.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((watched == m_view.viewport() || watched == m_view.horizontalHeader()) && event->type() == QEvent::Resize)
+        if ((watched == m_viewport || watched == m_header) && event->type() == QEvent::Resize)
             fit();
         return false;
     }
@@ -62,18 +65,18 @@ public:
 private:
     void fit()
     {
-        const QHeaderView *header = m_view.horizontalHeader();
         int others = 0;
-        for (int c = 0; c < header->count(); ++c) {
-            if (c != m_column && !header->isSectionHidden(c))
-                others += header->sectionSize(c);
+        for (int c = 0; c < m_header->count(); ++c) {
+            if (c != m_column && !m_header->isSectionHidden(c))
+                others += m_header->sectionSize(c);
         }
-        const int width = std::max(m_minimumWidth, m_view.viewport()->width() - others);
-        if (header->sectionSize(m_column) != width)
-            m_view.horizontalHeader()->resizeSection(m_column, width);
+        const int width = std::max(m_minimumWidth, m_viewport->width() - others);
+        if (m_header->sectionSize(m_column) != width)
+            m_header->resizeSection(m_column, width);
     }
 
-    QTableView &m_view;
+    QWidget *const m_viewport;
+    QHeaderView *const m_header;
     const int m_column;
     const int m_minimumWidth;
 };
