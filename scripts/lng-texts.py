@@ -31,6 +31,7 @@ QT_TEXTS = ["OK", "&OK", "Cancel", "&Cancel", "&Yes", "&No", "Close", "&Close", 
 
 def unescape(body):
     simple = {'n': '\n', 't': '\t', '"': '"', "'": "'", '\\': '\\'}
+    body = re.sub(r'\\u([0-9a-fA-F]{4})', lambda m: chr(int(m.group(1), 16)), body)
     return re.sub(r'\\(.)', lambda m: simple.get(m.group(1), m.group(0)), body)
 
 
@@ -56,7 +57,8 @@ def sources():
 
 
 def encode(text):
-    return text.replace('\\', '\\\\').replace('\n', '\\n')
+    written = text.replace('\\', '\\\\').replace('\n', '\\n')
+    return '\\' + written if written.startswith('[') else written
 
 
 def section(path, name='Texts'):

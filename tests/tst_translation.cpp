@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -151,7 +152,8 @@ private slots:
         // value; a window translated into one language finds its source for the next.
         InterfaceTexts &texts = InterfaceTexts::instance();
         const QByteArray ru = "[Texts]\r\nTextboard=Доска\r\nTwo\\nlines=Две\\nстроки\r\nEmpty=\r\n"
-                              "Delete=Удалить\r\nDelete Task=Удалить\r\n";
+                              "Delete=Удалить\r\nDelete Task=Удалить\r\n\\[%1] Missed=[%1] Пропущено\r\n"
+                              "Shift=Перенести\r\n";
         texts.load(IniFile::fromBytes(ru), 1);
         QCOMPARE(texts.text(QStringLiteral("Textboard")), QStringLiteral("Доска"));
         QCOMPARE(QCoreApplication::translate("Any", "Textboard"), QStringLiteral("Доска"));
@@ -159,6 +161,13 @@ private slots:
         QCOMPARE(texts.text(QStringLiteral("Not in the file")), QStringLiteral("Not in the file"));
         QCOMPARE(texts.text(QStringLiteral("Empty")), QStringLiteral("Empty"));
         QCOMPARE(texts.sourceOf(QStringLiteral("Доска")), QStringLiteral("Textboard"));
+        // A key that begins with "[" is written "\[", or it would start a section.
+        QCOMPARE(texts.text(QStringLiteral("[%1] Missed")), QStringLiteral("[%1] Пропущено"));
+        QCOMPARE(InterfaceTexts::encode(QStringLiteral("[%1] Missed")), QStringLiteral("\\[%1] Missed"));
+        // Key names in shortcuts stay, though "Shift" is also a menu item's caption.
+        QCOMPARE(tr("Shift"), QStringLiteral("Перенести"));
+        QCOMPARE(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toString(QKeySequence::NativeText),
+                 QStringLiteral("Ctrl+Shift+Z"));
         QCOMPARE(QLocale().language(), QLocale::Russian);
 
         // Two texts with one translation each come back as they were.

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+
 InterfaceTexts &InterfaceTexts::instance()
 {
     static InterfaceTexts *texts = [] {
@@ -74,6 +76,11 @@ QString InterfaceTexts::decode(const QString &written)
                 ++i;
                 continue;
             }
+            if (next == QLatin1Char('[')) { // a key may not begin with '[', the start of a section
+                text += QLatin1Char('[');
+                ++i;
+                continue;
+            }
         }
         text += c;
     }
@@ -85,6 +92,8 @@ QString InterfaceTexts::encode(const QString &text)
     QString written = text;
     written.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     written.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    if (written.startsWith(QLatin1Char('[')))
+        written.prepend(QLatin1Char('\\'));
     return written;
 }
 
@@ -141,10 +150,13 @@ QString InterfaceTexts::sourceOf(const QString &shown) const
 QString InterfaceTexts::translate(const char *context, const char *sourceText, const char *disambiguation,
                                   int n) const
 {
-    Q_UNUSED(context);
     Q_UNUSED(disambiguation);
     Q_UNUSED(n);
     if (!sourceText || m_table.isEmpty())
+        return {};
+    // Key names in shortcuts ("Ctrl", "Shift") stay as the keyboard has them: one of them is
+    // also the caption of a menu item.
+    if (context && std::strcmp(context, "QShortcut") == 0)
         return {};
     // An empty answer tells Qt to keep the source.
     return find(QString::fromUtf8(sourceText));
