@@ -10,7 +10,9 @@ class IniFile;
 // The interface texts of the chosen language beyond what the sections Form1 and taskForm of
 // a language file set: section [Texts] maps the program's English texts, as the code writes
 // them, to the language's ("Textboard=Доска"). In a key or a value "\n" stands for a line
-// break and "\\" for a backslash. A text the section lacks stays English.
+// break and "\\" for a backslash; a key that begins with "[" (the start of a section) is
+// written "\[". A text the section lacks stays English. Key names in shortcuts ("Ctrl",
+// "Shift") are never translated.
 //
 // Installed on the application, it answers every tr() and QCoreApplication::translate()
 // of the program (and Qt's own texts, such as the buttons of a message box, when the section
