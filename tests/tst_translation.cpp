@@ -43,7 +43,7 @@ const QSet<QString> &allowedWords()
         QStringLiteral("VexilorPro"), QStringLiteral("Vexilor"), QStringLiteral("Ctrl"), QStringLiteral("Shift"),
         QStringLiteral("Alt"), QStringLiteral("Num"), QStringLiteral("Esc"), QStringLiteral("Del"),
         QStringLiteral("Ins"), QStringLiteral("Enter"), QStringLiteral("hh"), QStringLiteral("mm"),
-        QStringLiteral("dd"), QStringLiteral("yy"), QStringLiteral("yyyy"), QStringLiteral("ddmmyy"), QStringLiteral("txt"),
+        QStringLiteral("dd"), QStringLiteral("yy"), QStringLiteral("yyyy"), QStringLiteral("txt"),
         QStringLiteral("rtf"), QStringLiteral("ini"), QStringLiteral("lng"), QStringLiteral("ics"),
         QStringLiteral("English"),
     };

@@ -169,7 +169,7 @@ OptionsDialog::OptionsDialog(const Settings &s, QWidget *parent) : QDialog(paren
     folderLayout->addWidget(m_dayFolderBase, 1);
     folderLayout->addWidget(choose);
     addRow(notebooks, tr("Day folders under"), folderRow,
-           tr("\"Create Day Folder\" makes the folder of the day (ddmmyy) in this folder."));
+           tr("\"Create Day Folder\" makes the folder of the day (dd-mm-yy) in this folder."));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("OptionsButtons"));
