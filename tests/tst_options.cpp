@@ -433,7 +433,8 @@ private slots:
             }
         });
 
-        const QString mainId = newWindow(x.display, {});
+        // A sanitizer build of the program takes many times as long to show its window.
+        const QString mainId = newWindow(x.display, {}, 90000);
         QVERIFY2(!mainId.isEmpty(), "the main window did not show");
         QTest::qWait(500); // its clock started, the window painted
         QVERIFY(xdotool(x.display, {"windowfocus", "--sync", mainId}));
