@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/searchtext.h"
+#include "common/searchtext.h"
 
 #include <QDate>
 #include <QDateTime>

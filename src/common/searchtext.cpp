@@ -1,4 +1,4 @@
-#include "search/searchtext.h"
+#include "common/searchtext.h"
 
 #include <algorithm>
 
