@@ -203,6 +203,7 @@ void Frame::create()
         for (const auto &[flag, setting] : kStoredHideFlags)
             m_hideFlags.*flag = m_settings.*setting;
         m_store.setAutoRemind(m_settings.fAutoRemind);
+        m_store.setArchiveDays(m_settings.ArchiveDays);
         if (m_notifier)
             m_notifier->setNotifyBy(NotifyBy(m_settings.NotifyBy));
         m_store.setReferenceLanguage(m_settings.iLanguage);
@@ -253,6 +254,8 @@ void Frame::create()
         loadNotebooks(firstStart);
         if (storeOpen() && m_settings.fAutoDeleteDoneTasks)
             runStep(m_steps.purgeRecentDoneTasks);
+        if (storeOpen())
+            guarded([&] { m_store.trimArchive(); });
         if (storeOpen() && needsDailyFirstRun(m_settings, today))
             runDailyFirstRun(false);
     }
@@ -340,6 +343,7 @@ void Frame::applySettings(const Settings &chosen)
     }
     m_settings = chosen;
     m_store.setAutoRemind(m_settings.fAutoRemind);
+    guarded([&] { m_store.setArchiveDays(m_settings.ArchiveDays); });
     if (m_notifier)
         m_notifier->setNotifyBy(NotifyBy(m_settings.NotifyBy));
     // The day last prepared, not today: a day still waiting for its preparation is not

@@ -319,6 +319,7 @@ const std::vector<SettingsKey> &keyTable()
         keys.push_back({kMainWindow, QStringLiteral("PropertyPanel"), BoolValue{&S::PropertyPanel}, 25, Reading::NotRead});
         // Written only when the settings window changes it.
         keys.push_back({kGeneral, QStringLiteral("NotifyBy"), IntValue{&S::NotifyBy, 0, 3}});
+        keys.push_back({kGeneral, QStringLiteral("ArchiveDays"), IntValue{&S::ArchiveDays, 0, 36500}});
         return keys;
     }();
     return table;

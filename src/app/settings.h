@@ -125,6 +125,10 @@ struct Settings
     // program's own window. Any other value falls back to 0.
     int NotifyBy = 0;
 
+    // [General] how many days the archive keeps the task rows that left the list (0 keeps
+    // none); 0 to 36500. Written only when the settings window changes it.
+    int ArchiveDays = 365;
+
     // Keys whose hand-edited values did not convert or were out of their range and were
     // replaced by their defaults during the last loadSettings(), by key name in reading order.
     QStringList fallbacks;

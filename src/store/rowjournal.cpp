@@ -1,5 +1,7 @@
 #include "store/rowjournal.h"
 
+#include "store/archive.h"
+
 #include "store/sqliterows.h"
 #include "store/statement.h"
 #include "store/storeerror.h"
@@ -183,6 +185,9 @@ void RowJournal::rollback()
 void RowJournal::write(const std::vector<RowImage> &images, Side side)
 {
     install();
+    // Rows written back are not leaving the task list: the archive's own rows come and go
+    // with their images instead.
+    const Archive::Suspension archiveOff(db());
     if (!db().transaction())
         throw StoreError(db().lastError().text());
     try {

@@ -26,7 +26,7 @@ struct RowImage
     std::optional<QVariantList> after;
 };
 
-// Records every row a stretch of work changes in `tasks` and `clipbrd`, whatever changes
+// Records every row a stretch of work changes in `tasks`, `clipbrd` and `archive`, whatever changes
 // it (a post of the live list, a one-off statement, a bulk UPDATE or DELETE), and writes
 // such images back. Temporary triggers of the connection note the old contents of each row
 // the moment it is first touched; nothing is added to the file.
@@ -67,6 +67,6 @@ private:
     QString m_connection;
     bool m_recording = false;
     bool m_installed = false;
-    QStringList m_tables{QStringLiteral("tasks"), QStringLiteral("clipbrd")};
+    QStringList m_tables{QStringLiteral("tasks"), QStringLiteral("clipbrd"), QStringLiteral("archive")};
     QList<QStringList> m_columns;
 };

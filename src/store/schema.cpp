@@ -6,6 +6,7 @@
 #include "store/taskrecord.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -210,6 +211,149 @@ SchemaChanges createMissingTables(QSqlDatabase &db)
         throw StoreError(db.lastError().text());
     addMissingIndexes(db, present);
     return changes;
+}
+
+namespace {
+
+// A text column as the index reads it: "ё" written "е", so that the tokenizer, which folds
+// case but keeps the two apart, makes the same token of both. Texts without either letter
+// (nearly all) are taken as they are.
+QString indexedText(const QString &column)
+{
+    return QStringLiteral("CASE WHEN instr(%1, 'ё') OR instr(%1, 'Ё') "
+                          "THEN replace(replace(%1, 'ё', 'е'), 'Ё', 'Е') ELSE %1 END")
+        .arg(column);
+}
+
+const QStringList &indexedColumns()
+{
+    static const QStringList columns{QStringLiteral("TASK"), QStringLiteral("COMMENT"),
+                                     QStringLiteral("PROJECT"), QStringLiteral("DOERKEY")};
+    return columns;
+}
+
+QStringList indexedTexts(const QString &prefix)
+{
+    QStringList texts;
+    for (const QString &c : indexedColumns())
+        texts << indexedText(prefix + c);
+    return texts;
+}
+
+// The index's objects, in creation order: name, type, statement.
+struct IndexObject
+{
+    QString name;
+    QString type;
+    QString sql;
+};
+
+QList<IndexObject> indexObjects()
+{
+    const QString columns = indexedColumns().join(QStringLiteral(", "));
+    const QString fromView = QStringLiteral("INSERT INTO tasks_fts (rowid, %1) SELECT id, %1 FROM tasks_fts_text "
+                                            "WHERE id = NEW.rowid;").arg(columns);
+    const QString removeOld = QStringLiteral("INSERT INTO tasks_fts (tasks_fts, rowid, %1) VALUES ('delete', OLD.rowid, %2);")
+                                  .arg(columns, indexedTexts(QStringLiteral("OLD.")).join(QStringLiteral(", ")));
+    return {
+        {QStringLiteral("tasks_fts_text"), QStringLiteral("view"),
+         QStringLiteral("CREATE VIEW tasks_fts_text (id, %1) AS SELECT rowid, %2 FROM tasks")
+             .arg(columns, indexedTexts({}).join(QStringLiteral(", ")))},
+        // detail=none and columnsize=0: the index answers which rows hold a word, which is
+        // all a search of word prefixes asks, at a fraction of the size of positions.
+        {QStringLiteral("tasks_fts"), QStringLiteral("table"),
+         QStringLiteral("CREATE VIRTUAL TABLE tasks_fts USING fts5(%1, content='tasks_fts_text', content_rowid='id', "
+                        "tokenize='unicode61 remove_diacritics 0', detail=none, columnsize=0)")
+             .arg(columns)},
+        {QStringLiteral("tasks_fts_insert"), QStringLiteral("trigger"),
+         QStringLiteral("CREATE TRIGGER tasks_fts_insert AFTER INSERT ON tasks BEGIN %1 END").arg(fromView)},
+        {QStringLiteral("tasks_fts_delete"), QStringLiteral("trigger"),
+         QStringLiteral("CREATE TRIGGER tasks_fts_delete AFTER DELETE ON tasks BEGIN %1 END").arg(removeOld)},
+        {QStringLiteral("tasks_fts_update"), QStringLiteral("trigger"),
+         QStringLiteral("CREATE TRIGGER tasks_fts_update AFTER UPDATE OF %1 ON tasks BEGIN %2 %3 END")
+             .arg(columns, removeOld, fromView)},
+    };
+}
+
+QString archiveStatement()
+{
+    QStringList columns;
+    for (const ColumnDef &c : taskColumns())
+        columns << columnSql(c);
+    columns << QStringLiteral("ARCHIVED TEXT NOT NULL DEFAULT ''") << QStringLiteral("REASON TEXT NOT NULL DEFAULT ''")
+            << QStringLiteral("TASKROWID INTEGER");
+    return QStringLiteral("CREATE TABLE archive (%1)").arg(columns.join(QStringLiteral(", ")));
+}
+
+// name -> type of every object of the file.
+QHash<QString, QString> schemaObjects(QSqlDatabase &db)
+{
+    QHash<QString, QString> objects;
+    QSqlQuery q = Statement::run(db, QStringLiteral("SELECT name, type FROM main.sqlite_master"));
+    while (Statement::next(q))
+        objects.insert(q.value(0).toString().toLower(), q.value(1).toString());
+    return objects;
+}
+
+void createIndexObjects(QSqlDatabase &db)
+{
+    for (const IndexObject &o : indexObjects()) {
+        // The names are the program's own, never user input.
+        const QString kind = o.type == QLatin1String("view") ? QStringLiteral("VIEW")
+            : o.type == QLatin1String("trigger")             ? QStringLiteral("TRIGGER")
+                                                              : QStringLiteral("TABLE");
+        Statement::run(db, QStringLiteral("DROP %1 IF EXISTS %2").arg(kind, o.name));
+    }
+    for (const IndexObject &o : indexObjects())
+        Statement::run(db, o.sql);
+    Statement::run(db, QStringLiteral("INSERT INTO tasks_fts (tasks_fts) VALUES ('rebuild')"));
+}
+
+template <typename Work>
+void inTransaction(QSqlDatabase &db, Work work)
+{
+    if (!db.transaction())
+        throw StoreError(db.lastError().text());
+    try {
+        work();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString text = db.lastError().text();
+        db.rollback();
+        throw StoreError(text);
+    }
+}
+
+} // namespace
+
+IndexChanges createIndexAndArchive(QSqlDatabase &db)
+{
+    const QHash<QString, QString> objects = schemaObjects(db);
+    IndexChanges changes;
+    for (const IndexObject &o : indexObjects()) {
+        if (objects.value(o.name) != o.type)
+            changes.indexBuilt = true;
+    }
+    changes.archiveCreated = objects.value(QStringLiteral("archive")) != QLatin1String("table");
+    if (!changes.indexBuilt && !changes.archiveCreated)
+        return changes;
+    inTransaction(db, [&] {
+        if (changes.archiveCreated) {
+            Statement::run(db, archiveStatement());
+            Statement::run(db, QStringLiteral("CREATE INDEX archive_archived ON archive (ARCHIVED)"));
+        }
+        if (changes.indexBuilt)
+            createIndexObjects(db);
+    });
+    return changes;
+}
+
+void rebuildIndex(QSqlDatabase &db)
+{
+    inTransaction(db, [&] { createIndexObjects(db); });
 }
 
 } // namespace Schema

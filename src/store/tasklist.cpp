@@ -100,6 +100,7 @@ void TaskList::closeRows()
 {
     m_state = State::Inactive;
     m_rowids.clear();
+    m_allRowids.clear();
     m_cache.clear();
     m_unreadable.clear();
     m_buffer = {};
@@ -138,6 +139,11 @@ void TaskList::readRowids()
             failure = e.message(); // a damaged page: the rows read until then are the list
         }
     }
+    if (m_filter) {
+        m_allRowids = std::move(m_rowids);
+        m_rowids.clear();
+        applyFilter();
+    }
     m_cache.clear();
     m_unreadable.clear();
     m_readStamp = failure.isEmpty() ? stamp : std::nullopt;
@@ -155,6 +161,98 @@ bool TaskList::takeOffer(std::optional<PrefetchedRowids> offer, sqlite3 *handle,
         return false;
     m_rowids = std::move(offer->rowids);
     return true;
+}
+
+void TaskList::applyFilter()
+{
+    std::vector<qint64> passed = m_filter();
+    passed.insert(passed.end(), m_pinned.begin(), m_pinned.end());
+    std::sort(passed.begin(), passed.end());
+    m_rowids.clear();
+    m_rowids.reserve(std::min(passed.size(), m_allRowids.size()));
+    for (const qint64 rowid : m_allRowids) {
+        if (std::binary_search(passed.begin(), passed.end(), rowid))
+            m_rowids.push_back(rowid);
+    }
+}
+
+bool TaskList::inUnfiltered(qint64 rowid) const
+{
+    // Asked for many rows at a time (a search's hits), so answered from a sorted copy made
+    // once per change of the rows.
+    if (!m_sortedValid) {
+        const std::vector<qint64> &all = m_filter ? m_allRowids : m_rowids;
+        m_sortedAll = all;
+        std::sort(m_sortedAll.begin(), m_sortedAll.end());
+        m_sortedValid = true;
+    }
+    return std::binary_search(m_sortedAll.begin(), m_sortedAll.end(), rowid);
+}
+
+void TaskList::placeCursorNear(qint64 rowid, int oldIndex)
+{
+    int index = indexOfRowid(rowid);
+    if (index < 0 && rowid != 0 && !m_rowids.empty()) {
+        // The nearest row of the new list after the old row's place among all rows.
+        const std::vector<qint64> &all = m_filter ? m_allRowids : m_rowids;
+        const auto at = std::find(all.begin(), all.end(), rowid);
+        if (at != all.end()) {
+            std::vector<qint64> later(at, all.end());
+            std::sort(later.begin(), later.end());
+            for (int i = 0; i < count() && index < 0; ++i) {
+                if (std::binary_search(later.begin(), later.end(), m_rowids[size_t(i)]))
+                    index = i;
+            }
+            if (index < 0)
+                index = count() - 1;
+        }
+    }
+    if (index < 0)
+        index = std::min(oldIndex, count() - 1);
+    m_current = index < 0 && !m_rowids.empty() ? 0 : index;
+    m_eof = m_rowids.empty();
+    m_bof = m_rowids.empty();
+}
+
+void TaskList::setRowFilter(RowFilter filter)
+{
+    requireOpen();
+    if (isEditing())
+        post();
+    const qint64 mark = bookmark();
+    const int oldIndex = m_current;
+    std::vector<qint64> passed = filter(); // may throw: the list is left as it was
+    notifyAboutToReset();
+    if (!m_filter)
+        m_allRowids = std::move(m_rowids);
+    m_filter = [first = std::make_shared<std::optional<std::vector<qint64>>>(std::move(passed)),
+                filter = std::move(filter)]() mutable {
+        // The rows found just now serve the first use; every later read asks again.
+        if (*first)
+            return *std::exchange(*first, std::nullopt);
+        return filter();
+    };
+    m_pinned.clear();
+    applyFilter();
+    placeCursorNear(mark, oldIndex);
+    notifyReset();
+}
+
+void TaskList::clearRowFilter()
+{
+    if (!m_filter)
+        return;
+    if (isEditing())
+        post();
+    const qint64 mark = bookmark();
+    const int oldIndex = m_current;
+    notifyAboutToReset();
+    m_filter = {};
+    m_pinned.clear();
+    m_rowids = std::move(m_allRowids);
+    m_allRowids.clear();
+    placeCursorNear(mark, oldIndex);
+    notifyReset();
 }
 
 void TaskList::requireOpen() const
@@ -374,6 +472,7 @@ QString TaskList::displayValueOf(const TaskRecord &record, DisplayField field) c
 
 void TaskList::insert()
 {
+    m_sortedValid = false;
     requireOpen();
     if (isEditing())
         post();
@@ -414,6 +513,7 @@ void TaskList::edit()
 
 void TaskList::post()
 {
+    m_sortedValid = false;
     requireEditing();
     if (beforePost)
         beforePost(*this);
@@ -422,6 +522,9 @@ void TaskList::post()
     const qint64 rowid = RowIo::writeRow(m_db, m_table,
                                          m_insertedUnposted ? 0 : m_rowids[size_t(m_current)], record);
     m_rowids[size_t(m_current)] = rowid;
+    // A row typed into a filtered list stays in it, whatever it holds.
+    if (m_insertedUnposted && m_filter)
+        m_pinned.push_back(rowid);
     m_insertedUnposted = false;
     m_cache.insert(rowid, record);
     m_buffer = {};
@@ -460,6 +563,7 @@ void TaskList::cancel()
 
 void TaskList::remove()
 {
+    m_sortedValid = false;
     requireOpen();
     if (m_state == State::Insert && m_insertedUnposted) {
         cancel();
@@ -474,6 +578,7 @@ void TaskList::remove()
     if (!controlsDisabled())
         emit rowAboutToBeRemoved(index);
     m_rowids.erase(m_rowids.begin() + index);
+    std::erase(m_allRowids, rowid);
     m_cache.remove(rowid);
     m_unreadable.remove(rowid);
     m_current = std::min(index, count() - 1);
@@ -538,6 +643,7 @@ void TaskList::enableControls()
 
 void TaskList::notifyAboutToReset()
 {
+    m_sortedValid = false;
     if (!controlsDisabled())
         emit aboutToReset();
 }

@@ -58,6 +58,21 @@ public:
     // and the file has not been written since; otherwise it drops them and reads the file.
     void offerRowids(PrefetchedRowids rows) { m_offer = std::move(rows); }
 
+    // A filter over the rows: the rowids, ascending, of the rows it lets through. While one
+    // is set the list holds only the rows of its statement that the filter names, in the
+    // statement's order, and asks the filter again at every read of the rows (a refresh after
+    // a command, a new statement), so a changed row is shown or left out at once. Rows
+    // inserted through the list while it is filtered stay in it until the filter is set
+    // again. Setting or clearing a filter reads nothing of the file; the cursor stays on its
+    // row when the row is in the new list, and otherwise goes to the nearest row that is.
+    using RowFilter = std::function<std::vector<qint64>()>;
+    void setRowFilter(RowFilter filter);
+    void clearRowFilter();
+    bool isFiltered() const { return bool(m_filter); }
+    // The rows of the statement, whether the filter lets them through or not.
+    int unfilteredCount() const { return m_filter ? int(m_allRowids.size()) : count(); }
+    bool inUnfiltered(qint64 rowid) const;
+
     void open();  // runs the statement; the cursor goes to the first row
     void close(); // posts nothing: call post() first when editing
     bool isOpen() const { return m_state != State::Inactive; }
@@ -146,6 +161,10 @@ private:
     bool takeOffer(std::optional<PrefetchedRowids> offer, sqlite3 *handle,
                    const std::optional<ChangeStamp> &stamp);
     bool rowsAreCurrent() const;
+    // Puts the rows the filter lets through from m_allRowids into m_rowids.
+    void applyFilter();
+    // Moves the cursor to rowid, or to the row nearest its old place (by unfiltered order).
+    void placeCursorNear(qint64 rowid, int oldIndex);
     void closeRows();
     void notifyAboutToReset();
     void notifyReset();
@@ -163,6 +182,12 @@ private:
 
     State m_state = State::Inactive;
     std::vector<qint64> m_rowids;
+    // While filtered: every row of the statement (m_rowids holds those let through).
+    std::vector<qint64> m_allRowids;
+    RowFilter m_filter;
+    std::vector<qint64> m_pinned; // inserted while filtered
+    mutable std::vector<qint64> m_sortedAll; // the rows of the statement by rowid, made when asked
+    mutable bool m_sortedValid = false;
     std::optional<ChangeStamp> m_readStamp; // the file as the rows were read
     std::optional<PrefetchedRowids> m_offer;
     int m_current = -1;

@@ -1,5 +1,7 @@
 #include "store/taskstore.h"
 
+#include "store/archive.h"
+
 #include "platform/clock.h"
 #include "store/dmydate.h"
 #include "store/refkey.h"
@@ -82,6 +84,25 @@ QDate TaskStore::today() const
     return m_clock.today();
 }
 
+QDateTime TaskStore::now() const
+{
+    return m_clock.now();
+}
+
+void TaskStore::setArchiveDays(int days)
+{
+    m_archiveDays = std::max(days, 0);
+    if (m_connected && m_searchIndex)
+        Archive::install(m_db, m_archiveDays > 0);
+}
+
+int TaskStore::trimArchive()
+{
+    if (!m_connected || !m_searchIndex)
+        return 0;
+    return Archive::trim(m_db, m_clock.now().addDays(-m_archiveDays));
+}
+
 QString TaskStore::getTime() const
 {
     return m_clock.now().time().toString(QStringLiteral("hh:mm"));
@@ -118,6 +139,19 @@ void TaskStore::connectDatabase()
     // the default size, with no rebuild any faster).
     Statement::run(m_db, QStringLiteral("PRAGMA cache_size = -512"));
     reportSchemaChanges(Schema::createMissingTables(m_db), exists, size);
+    // Search and the archive are additions: a file that cannot take them still opens.
+    m_searchIndex = false;
+    try {
+        const Schema::IndexChanges added = Schema::createIndexAndArchive(m_db);
+        if (added.indexBuilt && exists && size > 0)
+            emit notice(tr("The search index of the task file \"%1\" was built.")
+                            .arg(QDir::toNativeSeparators(path)));
+        Archive::install(m_db, m_archiveDays > 0);
+        m_searchIndex = true;
+    } catch (const StoreError &e) {
+        emit notice(tr("The task file \"%1\" cannot keep a search index and an archive: %2")
+                        .arg(QDir::toNativeSeparators(path), e.message()));
+    }
     m_tasks->setDatabase(m_db);
     m_clipboard->setDatabase(m_db);
 }

@@ -41,6 +41,15 @@ public:
     void setReferenceLanguage(int iLanguage) { m_language = iLanguage; }
     // The setting that lets the pre-save hook arm reminders of every priority.
     void setAutoRemind(bool on) { m_autoRemind = on; }
+    // How many days the archive keeps the rows that leave the task list (0: none are kept).
+    // Takes effect at once on an open store.
+    void setArchiveDays(int days);
+    int archiveDays() const { return m_archiveDays; }
+    // Whether the file has its search index and archive (a SQLite without full-text search,
+    // or a file that could not take them, has neither; the pad said why).
+    bool hasSearchIndex() const { return m_searchIndex; }
+    // Deletes the archived rows older than the keeping time; returns how many.
+    int trimArchive();
 
     // Opens the connection and every query. A missing database file is created with its
     // tables and reference rows; an existing one is never recreated or overwritten, but
@@ -70,6 +79,7 @@ public:
     // The current wall-clock time as "hh:mm", and today's date.
     QString getTime() const;
     QDate today() const;
+    QDateTime now() const;
     static bool isEditing(const TaskList &list) { return list.isEditing(); }
 
     // A one-off SELECT over one table ("select * from tasks where ..."): every row with its
@@ -108,6 +118,8 @@ private:
     bool m_connected = false;
     int m_language = 0;
     bool m_autoRemind = true;
+    int m_archiveDays = 365;
+    bool m_searchIndex = false;
     int m_openAttempts = 0;
     int m_connectionNumber = 0;
     bool m_readFailureShown = false;

@@ -1,5 +1,7 @@
 #include "taskops/taskcommands.h"
 
+#include "store/archive.h"
+
 #include <QScopeGuard>
 
 #include <utility>
@@ -84,6 +86,15 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
         postPendingEdit();
 
     RowJournal &journal = this->journal();
+    // A row the command deletes goes into the archive under the command's name.
+    Archive::setReason(m_store.database(), text, m_store.now());
+    const auto reasonCleared = qScopeGuard([this] {
+        try {
+            Archive::clearReason(m_store.database());
+        } catch (const StoreError &e) {
+            qWarning("%s", qPrintable(e.message()));
+        }
+    });
     journal.begin();
     SelectionAfter after;
     std::vector<RowImage> images;

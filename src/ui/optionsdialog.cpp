@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -78,6 +79,14 @@ OptionsDialog::OptionsDialog(const Settings &s, QWidget *parent) : QDialog(paren
     m_autoDeleteDone = addCheck(tasks, QStringLiteral("fAutoDeleteDoneTasks"), tr("Purge done tasks at start-up"),
                                 tr("Each start deletes the done tasks of the last three days."));
     m_autoDeleteDone->setChecked(s.fAutoDeleteDoneTasks);
+    m_archiveDays = new QSpinBox(tasks);
+    m_archiveDays->setObjectName(QStringLiteral("ArchiveDaysSpin"));
+    m_archiveDays->setRange(0, 36500);
+    m_archiveDays->setSuffix(tr(" days"));
+    m_archiveDays->setValue(s.ArchiveDays);
+    addRow(tasks, tr("Keep deleted tasks in the archive"), m_archiveDays,
+           tr("Deleted and purged tasks wait in \"View\" > \"Archive\" this long before they are gone; "
+              "0 keeps none."));
     m_hLines = addCheck(tasks, QStringLiteral("fTasksGridHLines"), tr("Horizontal grid lines"),
                         tr("Lines between the rows of the task list."));
     m_hLines->setChecked(s.fTasksGridHLines);
@@ -278,6 +287,7 @@ void OptionsDialog::applyTo(Settings &s) const
 
     s.fAutoRemind = m_autoRemind->isChecked();
     s.fAutoDeleteDoneTasks = m_autoDeleteDone->isChecked();
+    s.ArchiveDays = m_archiveDays->value();
     s.fTasksGridHLines = m_hLines->isChecked();
     s.fTasksGridVLines = m_vLines->isChecked();
 

@@ -8,6 +8,7 @@
 struct Settings;
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QFontComboBox;
 class QLineEdit;
 class QTabWidget;
@@ -54,6 +55,7 @@ private:
     QCheckBox *m_vLines = nullptr;
     // Reminders and sounds
     QComboBox *m_notifyBy = nullptr;
+    QSpinBox *m_archiveDays = nullptr;
     QCheckBox *m_sounds = nullptr; // fEnableSounds and fStartUpSnd together
     QCheckBox *m_remindSnd = nullptr;
     std::array<QCheckBox *, 4> m_tickSnd{}; // :00, :15, :30, :45
