@@ -165,7 +165,15 @@ bool TaskList::takeOffer(std::optional<PrefetchedRowids> offer, sqlite3 *handle,
 
 void TaskList::applyFilter()
 {
-    std::vector<qint64> passed = m_filter();
+    std::vector<qint64> passed;
+    try {
+        passed = m_filter();
+    } catch (const StoreError &e) {
+        // A filter that cannot answer hides nothing: the whole list, and the reason said.
+        m_rowids = m_allRowids;
+        emit readFailed(e.message());
+        return;
+    }
     passed.insert(passed.end(), m_pinned.begin(), m_pinned.end());
     std::sort(passed.begin(), passed.end());
     m_rowids.clear();
