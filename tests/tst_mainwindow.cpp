@@ -723,7 +723,7 @@ private slots:
         QVERIFY(!window->isVisible());
     }
 
-    // A day run with the keyboard alone: Ctrl+N and typing, F8 (Terminate), Ctrl+F (an
+    // A day run with the keyboard alone: Ctrl+N and typing, F8 (Terminate), Ctrl+Shift+F (an
     // hour forward), Ctrl+Alt+F (a day forward), Ctrl+Z in the grid takes the last back.
     void keyboardAlone()
     {
@@ -749,7 +749,7 @@ private slots:
         QTest::keyClick(grid, Qt::Key_F8);
         QCOMPARE(row().stateKey, StateKey::Done);
         QCOMPARE(row().procent, std::optional<double>(100.0));
-        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(row().time, QStringLiteral("15:30"));
         QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(row().date, QDate(2026, 3, 12));

@@ -257,7 +257,8 @@ void TaskActions::buildTimeMenus()
     connectCommand(setFinalDateItem, setFinalDateItem->text(), setFinalDate);
 
     shiftHourBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    shiftHourForward->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    // Ctrl+F is the search field's; an hour forward keeps its letter with Shift.
+    shiftHourForward->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     for (QAction *action : {shiftHourBack, shiftHourForward}) {
         const bool forward = action == shiftHourForward;
         connectCommand(action, action->text(),
