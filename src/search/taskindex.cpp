@@ -55,11 +55,13 @@ QString dmy(const QVariant &date)
 
 // The hit's line: the start, then the first text field that holds a match (the task's text
 // when none does).
-SearchHit taskHit(const TaskRecord &record, const QStringList &words)
+SearchHit taskHit(const TaskRecord &record, const QStringList &words, bool withDate)
 {
     SearchHit hit;
-    const QString start = (dmy(record.value(TaskField::Date)) + QLatin1Char(' ')
-                           + record.value(TaskField::Time).toString().trimmed()).trimmed();
+    // The results window shows a hit's `when` beside it: a task's line begins with its time,
+    // an archived row's (whose `when` is its leaving) with its start.
+    const QString time = record.value(TaskField::Time).toString().trimmed();
+    const QString start = withDate ? (dmy(record.value(TaskField::Date)) + QLatin1Char(' ') + time).trimmed() : time;
     QString field = record.value(TaskField::Task).toString();
     for (const TaskField f : {TaskField::Task, TaskField::Comment, TaskField::Project, TaskField::DoerKey}) {
         const QString text = record.value(f).toString();
@@ -70,15 +72,16 @@ SearchHit taskHit(const TaskRecord &record, const QStringList &words)
     }
     QList<SearchText::Span> spans;
     const QString line = SearchText::contextLine(field, words, 160, &spans);
-    const int shift = int(start.size()) + 2;
-    hit.context = start + QStringLiteral("  ") + line;
+    const QString lead = start.isEmpty() ? QString() : start + QStringLiteral("  ");
+    const int shift = int(lead.size());
+    hit.context = lead + line;
     for (SearchText::Span s : spans) {
         s.start += shift;
         hit.spans << s;
     }
     const QDate date = record.value(TaskField::Date).toDate();
-    const QTime time = QTime::fromString(record.value(TaskField::Time).toString().trimmed(), QStringLiteral("hh:mm"));
-    hit.when = QDateTime(date, time.isValid() ? time : QTime(0, 0));
+    const QTime at = QTime::fromString(time, QStringLiteral("hh:mm"));
+    hit.when = QDateTime(date, at.isValid() ? at : QTime(0, 0));
     return hit;
 }
 
@@ -124,7 +127,7 @@ QList<SearchGroup> search(TaskStore &store, const QStringList &words, int limit,
                 tasks.truncated = true;
                 break;
             }
-            SearchHit hit = taskHit(RowIo::readRecord(rows, 1), words);
+            SearchHit hit = taskHit(RowIo::readRecord(rows, 1), words, false);
             hit.kind = SearchHit::Kind::Task;
             hit.rowid = rows.int64(0);
             hit.hiddenInList = list.isOpen() && !list.inUnfiltered(hit.rowid);
@@ -141,7 +144,7 @@ QList<SearchGroup> search(TaskStore &store, const QStringList &words, int limit,
         archived.truncated = true;
     }
     for (const ArchivedTask &row : rows) {
-        SearchHit hit = taskHit(row.record, words);
+        SearchHit hit = taskHit(row.record, words, true);
         hit.kind = SearchHit::Kind::Archived;
         hit.rowid = row.id;
         hit.when = row.archived;
