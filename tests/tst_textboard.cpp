@@ -42,7 +42,7 @@ private slots:
         QVERIFY(board.document()->isEmpty());
     }
 
-    // The "Textboard" menu: its commands in order, with the two separators.
+    // The "Textboard" menu: its commands in order, with the separators.
     void menu()
     {
         Textboard board;
@@ -55,7 +55,7 @@ private slots:
             "extboardUndo_mp=Textboard Undo", "-", "extboardCut_mp=Textboard Cut", "extboardCopy_mp=Textboard Copy",
             "extboardPaste_mp=Textboard Paste", "extboardDelete_mp=Textboard Delete", "extboardClear_mp=Textboard Clear",
             "-", "extboardPrint_mp=Textboard Print",
-            "GenerateEmailFromTextboard_mp=Generate Email From Textboard"}));
+            "GenerateEmailFromTextboard_mp=Generate Email From Textboard", "-", "mOpenDayLog=Open Day Log..."}));
     }
 
     // Typing, Ctrl+B for what follows, Delete of a selection, Clear and its undo. Ctrl+B is

@@ -39,28 +39,12 @@ std::optional<QByteArray> readBytes(const QString &path)
     return bytes;
 }
 
-RtfReadResult readInto(QTextDocument &document, const QByteArray &bytes)
-{
-    if (bytes.startsWith("{\\rtf"))
-        return readRtf(bytes, document);
-    QByteArray text = bytes;
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-    QString plain = decodeUtf8OrCp1251(text);
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    const bool undoRedo = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
-    document.setPlainText(plain);
-    document.setUndoRedoEnabled(undoRedo);
-    return {};
-}
-
 // Whether a log's bytes hold something a user put there: text, or what the reader leaves
 // out. A log of an empty board holds nothing.
 bool holdsSomething(const QByteArray &bytes)
 {
     QTextDocument document;
-    const RtfReadResult result = readInto(document, bytes);
+    const RtfReadResult result = readDayLog(bytes, document);
     return !result.complete || !document.toPlainText().trimmed().isEmpty();
 }
 
@@ -85,6 +69,22 @@ bool samePath(const QString &a, const QString &b)
 
 } // namespace
 
+RtfReadResult readDayLog(const QByteArray &bytes, QTextDocument &document)
+{
+    if (bytes.startsWith("{\\rtf"))
+        return readRtf(bytes, document);
+    QByteArray text = bytes;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    QString plain = decodeUtf8OrCp1251(text);
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const bool undoRedo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.setPlainText(plain);
+    document.setUndoRedoEnabled(undoRedo);
+    return {};
+}
+
 QString dayLogFileName(const QDate &date)
 {
     return date.toString(QStringLiteral("ddMMyy")) + QStringLiteral(".log");
@@ -94,7 +94,7 @@ QStringList DayLog::load(QTextDocument &document, const QString &path)
 {
     m_loaded = false;
     const std::optional<QByteArray> bytes = readBytes(path);
-    const RtfReadResult result = bytes ? readInto(document, *bytes) : RtfReadResult();
+    const RtfReadResult result = bytes ? readDayLog(*bytes, document) : RtfReadResult();
     m_loaded = true;
     m_path = path;
     m_bytes = bytes;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notes/rtfreader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,11 @@ class QTextDocument;
 
 // The name of the day's log file: the date as "ddmmyy" and ".log" (15 March 2004: "150304.log").
 QString dayLogFileName(const QDate &date);
+
+// Reads a day log's bytes into document, replacing its content: Rich Text Format when they
+// begin with an RTF header, plain text otherwise (UTF-8, or else Windows-1251). Damaged RTF
+// gives what could be read of it (see readRtf). Leaves nothing in the document's undo stack.
+RtfReadResult readDayLog(const QByteArray &bytes, QTextDocument &document);
 
 // The day log a textboard holds: the file it was loaded from, what that file held, and
 // whether it was read completely. Saving writes the board only when it changed since it was

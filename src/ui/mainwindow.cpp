@@ -357,6 +357,7 @@ QWidget *MainWindow::buildNotebookPages(QWidget *parent)
     m_textboard = new Textboard(m_textboardPage);
     m_textboard->setShell(m_platform.shell.get());
     m_textboard->setPdfFolder(m_frame->programFolder());
+    m_textboard->setDayLogs(m_frame->programFolder(), &m_clock);
     connect(m_textboard, &Textboard::printedToFile, this, [this](const QString &path) {
         m_frame->pad().addLine(tr("No printer: the textboard was printed to \"%1\".").arg(QDir::toNativeSeparators(path)));
     });

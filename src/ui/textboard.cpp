@@ -1,9 +1,11 @@
 #include "ui/textboard.h"
 
+#include "ui/daylogwindow.h"
 #include "ui/picturekit.h"
 
 #include "app/interfacetexts.h"
 
+#include "platform/clock.h"
 #include "platform/shell.h"
 
 #include <QAction>
@@ -132,6 +134,7 @@ Textboard::Textboard(QWidget *parent)
     m_clear = makeAction("extboardClear_mp", tr("Textboard Clear"));
     m_print = makeAction("extboardPrint_mp", tr("Textboard Print"));
     m_email = makeAction("GenerateEmailFromTextboard_mp", tr("Generate Email From Textboard"));
+    m_openDayLog = makeAction("mOpenDayLog", tr("Open Day Log..."));
     connect(m_undo, &QAction::triggered, m_editor, &QTextEdit::undo);
     connect(m_cut, &QAction::triggered, m_editor, &QTextEdit::cut);
     connect(m_copy, &QAction::triggered, m_editor, &QTextEdit::copy);
@@ -140,6 +143,8 @@ Textboard::Textboard(QWidget *parent)
     connect(m_clear, &QAction::triggered, this, &Textboard::clear);
     connect(m_print, &QAction::triggered, this, &Textboard::print);
     connect(m_email, &QAction::triggered, this, &Textboard::generateEmail);
+    connect(m_openDayLog, &QAction::triggered, this, &Textboard::openDayLog);
+    m_openDayLog->setEnabled(false);
     m_undo->setEnabled(false);
     connect(m_editor, &QTextEdit::undoAvailable, m_undo, &QAction::setEnabled);
     for (QAction *needsSelection : {m_cut, m_copy, m_delete}) {
@@ -199,6 +204,26 @@ void Textboard::fillMenu(QMenu *menu)
     menu->addSeparator();
     menu->addAction(m_print);
     menu->addAction(m_email);
+    menu->addSeparator();
+    menu->addAction(m_openDayLog);
+}
+
+void Textboard::setDayLogs(const QString &programFolder, const Clock *clock)
+{
+    m_programFolder = programFolder;
+    m_clock = clock;
+    m_openDayLog->setEnabled(!programFolder.isEmpty());
+}
+
+void Textboard::openDayLog()
+{
+    if (m_programFolder.isEmpty())
+        return;
+    const QDate today = m_clock ? m_clock->today() : QDate::currentDate();
+    DayLogPicker picker(m_programFolder, today, window());
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    DayLogWindow::of(window(), m_programFolder)->showDay(picker.chosenDay());
 }
 
 void Textboard::clear()

@@ -15,6 +15,7 @@ class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
 class QToolBar;
+class Clock;
 class Shell;
 
 // The textboard: a free-form rich-text notepad of the day (the editor Memo1) under a small
@@ -34,6 +35,9 @@ public:
     void setShell(Shell *shell) { m_shell = shell; }
     // Where printing writes Textboard.pdf when the system has no default printer.
     void setPdfFolder(const QString &folder) { m_pdfFolder = folder; }
+    // Where "Open Day Log..." finds the day logs (Logs/ under programFolder, which ends with a
+    // separator) and what today is; until then the command is disabled.
+    void setDayLogs(const QString &programFolder, const Clock *clock);
 
     // The day log: see DayLog. Each returns the lines for the message pad; a file that cannot
     // be read or written throws FileError.
@@ -41,7 +45,8 @@ public:
     QStringList saveDayLog(const QString &path) { return m_dayLog.save(*document(), path); }
 
     // Adds the "Textboard" menu's commands to menu: Undo, a separator, Cut, Copy, Paste,
-    // Delete, Clear, a separator, Print, Generate Email From Textboard.
+    // Delete, Clear, a separator, Print, Generate Email From Textboard, a separator, Open Day
+    // Log...
     void fillMenu(QMenu *menu);
 
     // The commands, also reachable through the menu's actions.
@@ -49,6 +54,8 @@ public:
     void deleteSelection();
     void print();
     void generateEmail();
+    // Asks for a day (DayLogPicker) and shows its log in the day log window of this window.
+    void openDayLog();
 
     // The e-mail target for the textboard's text: every line followed by a carriage return,
     // percent-encoded as the body of a mailto: address without recipient.
@@ -72,6 +79,8 @@ private:
     QToolBar *m_toolBar;
     Shell *m_shell = nullptr;
     QString m_pdfFolder;
+    QString m_programFolder;
+    const Clock *m_clock = nullptr;
     DayLog m_dayLog;
 
     // The formatting bar's keys, which the editor takes for itself.
@@ -92,4 +101,5 @@ private:
     QAction *m_clear;
     QAction *m_print;
     QAction *m_email;
+    QAction *m_openDayLog;
 };
