@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "platform/shellrequests.h"
+#include "ui/archivewindow.h"
 #include "ui/calendarpage.h"
 #include "ui/clipboardactions.h"
 #include "ui/contactspage.h"
@@ -170,6 +171,8 @@ void MainWindow::buildMenus()
     buildFilterMenu(addSubmenu(view, QStringLiteral("mFilter"), tr("Filter")));
     m_showLastMessage = addMenuAction(view, QStringLiteral("ShowLastMessage1"), tr("Show Last Message"));
     connect(m_showLastMessage, &QAction::triggered, this, [this] { m_frame->showLastMessage(); });
+    connect(addMenuAction(view, QStringLiteral("mArchive"), tr("Archive")), &QAction::triggered, this,
+            [this] { ArchiveWindow::showFor(this, *m_frame, *m_taskActions); });
 
     // Tasks: the commands are the task actions, shared with the buttons and the grid.
     const TaskActions &a = *m_taskActions;
