@@ -449,10 +449,14 @@ private slots:
         QSignalSpy notices(f.store.get(), &TaskStore::notice);
         QVERIFY(f.open());
         QVERIFY(f.prompter.errors.isEmpty());
-        QCOMPARE(notices.size(), 1);
+        // A task table rebuilt without a column has lost its search index too, which is
+        // built anew and said in a line of its own.
+        QCOMPARE(notices.size(), table == QLatin1String("tasks") ? 2 : 1);
         const QString notice = notices[0][0].toString();
         QVERIFY2(notice.contains(table + QLatin1Char('.') + column) && notice.contains(QStringLiteral("vexilor.db")),
                  qPrintable(notice));
+        if (notices.size() == 2)
+            QVERIFY(notices[1][0].toString().contains(QStringLiteral("search index")));
         f.openAllTasks();
         QCOMPARE(f.list().count(), 3);
         QCOMPARE(f.list().recordAt(2).task, QStringLiteral("task 2"));

@@ -103,6 +103,12 @@ inline bool dropColumn(const QString &path, const QString &table, const QString 
             if (q.value(1).toString().compare(column, Qt::CaseInsensitive) != 0)
                 keep << q.value(1).toString();
         }
+        // A file made before the search index had none; the index's view would hold the
+        // table's old columns.
+        if (table.compare(QLatin1String("tasks"), Qt::CaseInsensitive) == 0
+            && !(exec(db, QStringLiteral("drop table if exists tasks_fts"))
+                 && exec(db, QStringLiteral("drop view if exists tasks_fts_text"))))
+            return false;
         return exec(db, QStringLiteral("create table rebuilt as select %1 from %2").arg(keep.join(QLatin1Char(',')), table))
             && exec(db, QStringLiteral("drop table %1").arg(table))
             && exec(db, QStringLiteral("alter table rebuilt rename to %1").arg(table));
