@@ -8,6 +8,7 @@
 #include "notebooks/phrasenode.h"
 #include "ui/calendarpage.h"
 #include "ui/contactspage.h"
+#include "ui/daylogwindow.h"
 #include "ui/goalspage.h"
 #include "ui/languageloader.h"
 #include "ui/linkspage.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +110,10 @@ private:
             add(widget, QStringLiteral("title"), box->title());
         if (auto *line = qobject_cast<QLineEdit *>(&widget))
             add(widget, QStringLiteral("placeholder"), line->placeholderText());
+        if (auto *spin = qobject_cast<QSpinBox *>(&widget)) {
+            add(widget, QStringLiteral("prefix"), spin->prefix());
+            add(widget, QStringLiteral("suffix"), spin->suffix());
+        }
         if (auto *tabs = qobject_cast<QTabWidget *>(&widget)) {
             for (int i = 0; i < tabs->count(); ++i) {
                 add(widget, QStringLiteral("tab"), tabs->tabText(i));
@@ -253,7 +259,8 @@ private slots:
             dialog->close();
         }
         // The windows the menus open: each is looked at while it is open, then closed.
-        for (const char *name : {"mTaskProps", "mOptions", "mAbout", "ClearMessagePad1", "VexilorHelp1"}) {
+        for (const char *name : {"mTaskProps", "mOptions", "mAbout", "ClearMessagePad1", "VexilorHelp1", "mArchive",
+                                 "mOpenDayLog"}) {
             QAction *opener = f.window.findChild<QAction *>(QString::fromLatin1(name));
             QVERIFY2(opener, name);
             const QWidgetList before = QApplication::topLevelWidgets();
@@ -270,6 +277,22 @@ private slots:
             opener->trigger();
             QTRY_VERIFY2(seen, name);
         }
+        // The search window as Enter in the field above the list opens it, with a search that
+        // finds nothing, and a day log window over a day without a log: each with its note.
+        auto *field = f.window.findChild<QLineEdit *>(QStringLiteral("SearchEdit"));
+        QVERIFY(field);
+        QTest::keyClicks(field, QStringLiteral("qzxw"));
+        QTest::keyClick(field, Qt::Key_Return);
+        auto *search = f.window.findChild<QWidget *>(QStringLiteral("SearchWindow"));
+        QVERIFY(search && search->isVisible());
+        walk.walk(*search);
+        search->close();
+        field->clear();
+        DayLogWindow *dayLog = DayLogWindow::of(&f.window, f.folder());
+        QVERIFY(!dayLog->showDay(today.addDays(-3)));
+        walk.walk(*dayLog);
+        dayLog->close();
+
         // The tray menu and the calendar's names.
         auto *calendar = f.window.findChild<QCalendarWidget *>();
         QVERIFY(calendar);

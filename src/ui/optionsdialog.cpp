@@ -82,7 +82,8 @@ OptionsDialog::OptionsDialog(const Settings &s, QWidget *parent) : QDialog(paren
     m_archiveDays = new QSpinBox(tasks);
     m_archiveDays->setObjectName(QStringLiteral("ArchiveDaysSpin"));
     m_archiveDays->setRange(0, 36500);
-    m_archiveDays->setSuffix(tr(" days"));
+    // The space stays outside the text: the language files trim their keys and values.
+    m_archiveDays->setSuffix(QLatin1Char(' ') + tr("days"));
     m_archiveDays->setValue(s.ArchiveDays);
     addRow(tasks, tr("Keep deleted tasks in the archive"), m_archiveDays,
            tr("Deleted and purged tasks wait in \"View\" > \"Archive\" this long before they are gone; "
