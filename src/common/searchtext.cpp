@@ -4,12 +4,42 @@
 
 namespace SearchText {
 
-QString fold(const QString &text)
+namespace {
+
+// QString::toLower, and "ё" as "е".
+QString foldByString(const QString &text)
 {
     QString folded = text.toLower();
     for (QChar &c : folded) {
         if (c == QChar(0x0451)) // ё
             c = QChar(0x0435);  // е
+    }
+    return folded;
+}
+
+} // namespace
+
+QString fold(const QString &text)
+{
+    // Character by character, which is what QString::toLower does for every character of
+    // the Basic Multilingual Plane but one (U+0130, which lower-cases into two) and several
+    // times faster; a text holding that one or a surrogate goes the whole way.
+    QString folded(text.size(), Qt::Uninitialized);
+    QChar *out = folded.data();
+    const QChar *in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = in[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+        } else {
+            if (QChar::isSurrogate(c) || c == 0x0130)
+                return foldByString(text);
+            c = char16_t(QChar::toLower(c));
+            if (c == 0x0451) // ё
+                c = 0x0435;  // е
+        }
+        out[i] = QChar(c);
     }
     return folded;
 }
