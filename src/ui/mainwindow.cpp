@@ -1,5 +1,7 @@
 #include "ui/mainwindow.h"
 
+#include "ui/gridsearchfield.h"
+
 #include "app/inifile.h"
 #include "common/bgrcolor.h"
 #include "clock/nextreminder.h"
@@ -266,6 +268,19 @@ QWidget *MainWindow::buildGridArea(QWidget *parent)
             m_grid->selectionModel()->setCurrentIndex(m_model->index(row, TaskTableModel::Task),
                                                       QItemSelectionModel::NoUpdate);
     });
+    m_searchField = new GridSearchField(*m_frame, gridArea);
+    connect(m_searchField, &GridSearchField::searchEverything, this, &MainWindow::openSearchWindow);
+    connect(m_searchField, &GridSearchField::leave, m_grid, qOverload<>(&QWidget::setFocus));
+    auto *find = new QAction(tr("Search"), this);
+    find->setObjectName(QStringLiteral("mSearch"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] {
+        m_searchField->setFocus(Qt::ShortcutFocusReason);
+        m_searchField->selectAll();
+    });
+    addAction(find);
+    gridLayout->addWidget(m_searchField);
     gridLayout->addWidget(m_grid, 1);
     gridLayout->addWidget(buildTypedTaskBar(gridArea));
     return gridArea;

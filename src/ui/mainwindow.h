@@ -17,6 +17,11 @@ class QToolButton;
 class QVBoxLayout;
 class MissedRemindersWindow;
 class MonthCalendar;
+class GridSearchField;
+class OtherSearch;
+class SearchWindow;
+struct SearchGroup;
+struct SearchHit;
 class TreeSet;
 class ClipboardActions;
 class MaintenanceActions;
@@ -50,6 +55,8 @@ public:
 
     TaskActions &taskActions() const { return *m_taskActions; }
     QTableView *grid() const { return m_grid; }
+    // The search field above the grid (Ctrl+F).
+    GridSearchField *searchField() const { return m_searchField; }
     MonthCalendar *calendar() const { return m_calendar; }
     bool minimizedToTray() const { return m_minimizedToTray; }
     void trayIconClicked();
@@ -58,6 +65,10 @@ public:
     void bringToFront();
     // The tray icon's tooltip: the program and the day's next reminder (see nextReminder).
     void updateTrayToolTip();
+    // "Search": the results of a search over everything, made on first use, brought up with
+    // typed in its field. Choosing a result there takes the user to it (goToSearchHit).
+    void openSearchWindow(const QString &typed);
+    SearchWindow *searchWindow() const { return m_searchWindow; }
 
     // FrameView
     void maximizeWithCalendarOn(const QDate &today) override;
@@ -119,6 +130,14 @@ private:
     // "Options...": the settings window; OK applies what it holds at once and writes the
     // settings file, Cancel changes nothing.
     void showOptions();
+    // The search window's results for words, every place that keeps text.
+    QList<SearchGroup> searchGroups(const QStringList &words);
+    // Takes the user to a result chosen in the search window: a task or an archived row
+    // (showTaskHit), a node on its notebook page, a day log in its window, a pad line.
+    void goToSearchHit(const SearchHit &hit);
+    void showTaskHit(const SearchHit &hit);
+    void showNodeHit(const SearchHit &hit);
+    void showPadHit(const SearchHit &hit);
 
     MessageBoxPrompter m_prompter;
     std::unique_ptr<Frame> m_frame;
@@ -138,6 +157,7 @@ private:
 
     QSplitter *m_splitter = nullptr; // Splitter1: the grid side and the notebook pages
     QTableView *m_grid = nullptr;
+    GridSearchField *m_searchField = nullptr;
     TaskTableModel *m_model = nullptr;
     TaskGridDelegate *m_delegate = nullptr;
     const Clock &m_clock;
@@ -157,6 +177,10 @@ private:
     Platform &m_platform;
     QTimer *m_timer = nullptr;
     MissedRemindersWindow *m_missedWindow = nullptr;
+    SearchWindow *m_searchWindow = nullptr;
+    // The index of the notebooks, day logs and pad, made at the first search. Declared after
+    // m_frame, so it goes before the notebooks and the pad it follows.
+    std::shared_ptr<OtherSearch> m_otherSearch;
     bool m_minimizedToTray = false;
     bool m_busyCursor = false;
     bool m_creating = false;
