@@ -70,6 +70,8 @@ private slots:
         QCOMPARE(f.shown().size(), 5);
         QCOMPARE(f.currentTask(), QStringLiteral("Call mother"));
         QCOMPARE(f.window.grid()->currentIndex().row(), f.list().currentIndex());
+        const QRect current = f.window.grid()->visualRect(f.window.grid()->currentIndex());
+        QVERIFY(f.window.grid()->viewport()->rect().contains(current.center()));
         // A second Esc gives the keyboard back to the grid.
         QTest::keyClick(f.window.searchField(), Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), grid);

@@ -271,6 +271,11 @@ QWidget *MainWindow::buildGridArea(QWidget *parent)
     m_searchField = new GridSearchField(*m_frame, gridArea);
     connect(m_searchField, &GridSearchField::searchEverything, this, &MainWindow::openSearchWindow);
     connect(m_searchField, &GridSearchField::leave, m_grid, qOverload<>(&QWidget::setFocus));
+    // The list the field leaves (filtered, or whole again) is shown around its current row.
+    connect(m_searchField, &QLineEdit::textChanged, this, [this] {
+        if (m_grid->currentIndex().isValid())
+            m_grid->scrollTo(m_grid->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     auto *find = new QAction(tr("Search"), this);
     find->setObjectName(QStringLiteral("mSearch"));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
