@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 // A store with the list open on every task, a command frame, and rows added by name.
@@ -203,6 +205,44 @@ private slots:
         f.list().clearRowFilter();
         QCOMPARE(f.list().count(), 5);
         QVERIFY(f.list().currentIndex() >= 0);
+    }
+
+    // The filter keeps exactly the rows it names, in the list's order, whatever their rowids:
+    // negative, zero, the extremes of the range, or so far apart that no table of them fits.
+    void filterKeepsTheRowsItNamesWhateverTheirRowids_data()
+    {
+        constexpr qint64 Min = std::numeric_limits<qint64>::min();
+        constexpr qint64 Max = std::numeric_limits<qint64>::max();
+        QTest::addColumn<QList<qint64>>("rowids"); // in list order
+        QTest::addColumn<QList<qint64>>("passed");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("near") << QList<qint64>{5, 1, 4, 2, 3} << QList<qint64>{2, 5} << QList<qint64>{5, 2};
+        QTest::newRow("negative and zero") << QList<qint64>{-3, 7, 0, -1} << QList<qint64>{-3, -1, 0}
+                                           << QList<qint64>{-3, 0, -1};
+        QTest::newRow("the whole range") << QList<qint64>{Max, 1, Min, -1} << QList<qint64>{Min, Max}
+                                         << QList<qint64>{Max, Min};
+        QTest::newRow("far apart") << QList<qint64>{1000000000000000, 2, -1000000000000000}
+                                   << QList<qint64>{-1000000000000000, 2} << QList<qint64>{2, -1000000000000000};
+        QTest::newRow("rows not in the list") << QList<qint64>{10, 20} << QList<qint64>{5, 20, 25, 1000000000000}
+                                              << QList<qint64>{20};
+        QTest::newRow("none") << QList<qint64>{10, 20} << QList<qint64>{} << QList<qint64>{};
+    }
+    void filterKeepsTheRowsItNamesWhateverTheirRowids()
+    {
+        QFETCH(QList<qint64>, rowids);
+        QFETCH(QList<qint64>, passed);
+        QFETCH(QList<qint64>, expected);
+        SearchFixture f;
+        for (qsizetype i = 0; i < rowids.size(); ++i)
+            f.store->runStatement(QStringLiteral("insert into tasks (rowid, TASK, DATE) values (?, ?, ?)"),
+                                  {rowids[i], QStringLiteral("row %1").arg(i), QDate(2026, 3, 1).addDays(i)});
+        f.list().refresh();
+        QCOMPARE(f.list().count(), int(rowids.size()));
+        f.list().setRowFilter([passed] { return std::vector<qint64>(passed.begin(), passed.end()); });
+        QList<qint64> shown;
+        for (int i = 0; i < f.list().count(); ++i)
+            shown << f.list().rowidAt(i);
+        QCOMPARE(shown, expected);
     }
 
     // Rows deleted by a command go into the archive with the command's name and moment; an

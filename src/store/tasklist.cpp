@@ -175,9 +175,29 @@ void TaskList::applyFilter()
         return;
     }
     passed.insert(passed.end(), m_pinned.begin(), m_pinned.end());
-    std::sort(passed.begin(), passed.end());
     m_rowids.clear();
+    if (passed.empty())
+        return;
     m_rowids.reserve(std::min(passed.size(), m_allRowids.size()));
+    // Runs at every keystroke of a search over every row of the statement: the rows that
+    // passed are marked in one bit per rowid between the least and the greatest, so each row
+    // is a look-up rather than a search. Rowids far apart (a bit array larger than eight
+    // bytes per row) are searched in a sorted copy instead.
+    const auto [least, greatest] = std::minmax_element(passed.begin(), passed.end());
+    const qint64 low = *least;
+    const qint64 high = *greatest;
+    const quint64 span = quint64(high) - quint64(low); // exact even where high - low overflows
+    if (span < 64 * quint64(passed.size() + m_allRowids.size())) {
+        std::vector<bool> marked(size_t(span) + 1);
+        for (const qint64 rowid : passed)
+            marked[size_t(quint64(rowid) - quint64(low))] = true;
+        for (const qint64 rowid : m_allRowids) {
+            if (rowid >= low && rowid <= high && marked[size_t(quint64(rowid) - quint64(low))])
+                m_rowids.push_back(rowid);
+        }
+        return;
+    }
+    std::sort(passed.begin(), passed.end());
     for (const qint64 rowid : m_allRowids) {
         if (std::binary_search(passed.begin(), passed.end(), rowid))
             m_rowids.push_back(rowid);
