@@ -395,6 +395,48 @@ private slots:
         QCOMPARE(TaskIndex::search(*f.store, SearchText::words(QStringLiteral("bill")), 1)[0].truncated, true);
     }
 
+    // The task group holds the newest matches, by start and then by rowid, whether a few
+    // rows match or a great many; rows that do not match are never among them.
+    void taskGroupHoldsTheNewestMatches_data()
+    {
+        QTest::addColumn<int>("matching");
+        QTest::newRow("a few") << 12;
+        QTest::newRow("a great many") << 1500;
+    }
+    void taskGroupHoldsTheNewestMatches()
+    {
+        QFETCH(int, matching);
+        SearchFixture f;
+        // Three rows a day, two of them at the same minute (so the rowid decides), every
+        // second day's rows without a time; a non-matching row newest of all each day.
+        f.store->runStatement(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO tasks (TASK, DATE, TIME) SELECT CASE WHEN i % 4 = 0 THEN 'other ' ELSE 'call ' END || i, "
+            "date('2020-01-01', '+' || (i / 4) || ' days'), CASE WHEN (i / 4) % 2 = 1 THEN '' "
+            "WHEN i % 4 = 0 THEN '23:00' ELSE '09:00' END FROM n"),
+            {matching * 4 / 3 + 1});
+        f.list().refresh();
+        const int limit = 200;
+        QList<qint64> expected;
+        QSqlQuery q(f.store->database());
+        QVERIFY(q.exec(QStringLiteral("SELECT rowid FROM tasks WHERE TASK LIKE 'call %' "
+                                      "ORDER BY DATE DESC, TIME DESC, rowid DESC LIMIT %1").arg(limit)));
+        while (q.next())
+            expected << q.value(0).toLongLong();
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM tasks WHERE TASK LIKE 'call %'")) && q.next());
+        const int count = q.value(0).toInt();
+        QVERIFY(count >= matching);
+        QCOMPARE(int(expected.size()), std::min(count, limit));
+        const QList<SearchGroup> groups = TaskIndex::search(*f.store, SearchText::words(QStringLiteral("call")), limit);
+        QVERIFY(!groups.isEmpty());
+        QList<qint64> hits;
+        for (const SearchHit &hit : groups[0].hits)
+            hits << hit.rowid;
+        QCOMPARE(hits, expected);
+        QCOMPARE(groups[0].truncated, count > limit);
+        QVERIFY(TaskIndex::search(*f.store, SearchText::words(QStringLiteral("nothing")), limit).isEmpty());
+    }
+
     // The file stays usable by a program that knows nothing of the index or the archive:
     // its own rows can be read and written with plain statements, and the index follows.
     void fileStaysPlainForOtherPrograms()

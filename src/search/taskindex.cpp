@@ -16,6 +16,10 @@ namespace TaskIndex {
 
 namespace {
 
+// Above this many matches the results' newest tasks are found through the date order's
+// index (see search).
+constexpr size_t ManyMatches = 1000;
+
 // Whether the last failure of the connection says that the index is damaged or gone: the
 // index is then built anew rather than the search refused.
 bool indexBroken(sqlite3 *handle)
@@ -114,14 +118,21 @@ QList<SearchGroup> search(TaskStore &store, const QStringList &words, int limit,
     SearchGroup tasks{QCoreApplication::translate("TaskIndex", "Tasks"), {}, false};
     const QVariantList params{SearchText::ftsQuery(words), limit + 1};
     const TaskList &list = store.tasksQ();
-    readWithRepair(db, notice, [&](sqlite3 *handle) {
+    // How the newest matches are found depends on how many there are. A few are read by
+    // rowid and sorted, at a cost by match; many (the first letter of a common word: a
+    // sixth of the file) would read and sort thousands of rows for the first 200, so they
+    // are found by walking the date order's index from the newest end, which stops at the
+    // limit ("+rowid" keeps SQLite from looking the matches up by rowid instead).
+    const size_t matched = matchingRowids(db, words, notice).size();
+    const QString newest = matched > ManyMatches
+        ? QStringLiteral("SELECT rowid, %1 FROM tasks WHERE rowid IN (SELECT rowid FROM tasks WHERE +rowid IN "
+                         "(SELECT rowid FROM tasks_fts WHERE tasks_fts MATCH ?) "
+                         "ORDER BY DATE DESC, TIME DESC, rowid DESC LIMIT ?) ORDER BY DATE DESC, TIME DESC, rowid DESC")
+        : QStringLiteral("SELECT rowid, %1 FROM tasks WHERE rowid IN (SELECT rowid FROM tasks_fts "
+                         "WHERE tasks_fts MATCH ?) ORDER BY DATE DESC, TIME DESC, rowid DESC LIMIT ?");
+    const auto readNewest = [&](sqlite3 *handle) {
         tasks.hits.clear();
-        SqliteRows rows(handle,
-                        QStringLiteral("SELECT rowid, %1 FROM tasks WHERE rowid IN (SELECT rowid FROM tasks_fts "
-                                       "WHERE tasks_fts MATCH ?) ORDER BY DATE DESC, TIME DESC, rowid DESC LIMIT ?")
-                            .arg(RowIo::columnList())
-                            .toUtf8(),
-                        params);
+        SqliteRows rows(handle, newest.arg(RowIo::columnList()).toUtf8(), params);
         while (rows.next()) {
             if (tasks.hits.size() == limit) {
                 tasks.truncated = true;
@@ -133,7 +144,9 @@ QList<SearchGroup> search(TaskStore &store, const QStringList &words, int limit,
             hit.hiddenInList = list.isOpen() && !list.inUnfiltered(hit.rowid);
             tasks.hits << hit;
         }
-    });
+    };
+    if (matched > 0)
+        readWithRepair(db, notice, readNewest);
     if (!tasks.hits.isEmpty())
         groups << tasks;
 
