@@ -1,15 +1,29 @@
 // The search results window: the groups and lines it shows, the matched words drawn in bold,
-// searching on every keystroke, and the keys.
+// searching on every keystroke, the keys, and the main window taking the user to a chosen
+// node, pad line or day log.
 
+#include "mainwindowfixture.h"
+
+#include "clock/messagepad.h"
 #include "common/vexerror.h"
+#include "notebooks/goalnode.h"
+#include "notebooks/nodecommands.h"
+#include "store/tasklist.h"
+#include "store/taskstore.h"
+#include "ui/daylogwindow.h"
 #include "ui/searchwindow.h"
+#include "ui/treeview.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -176,6 +190,28 @@ QList<TextRecorder::Piece> drawnPieces(SearchWindow &window, int row, int width)
     list->itemDelegate()->paint(&painter, option, list->model()->index(row, 0));
     painter.end();
     return device.engine.pieces;
+}
+
+// Nodes in tree: a top-level node with a child with a child, and a second top-level node.
+struct NestedNodes
+{
+    TreeNode *top = nullptr;
+    TreeNode *middle = nullptr;
+    TreeNode *deep = nullptr;
+    TreeNode *other = nullptr;
+};
+
+NestedNodes buildNested(NodeTree &tree)
+{
+    NestedNodes n;
+    tree.replaceContent({});
+    n.top = AddNodeTo(tree, 0);
+    tree.setFocusedNode(n.top);
+    n.middle = AddNodeTo(tree, 3);
+    tree.setFocusedNode(n.middle);
+    n.deep = AddNodeTo(tree, 3);
+    n.other = AddNodeTo(tree, 0);
+    return n;
 }
 
 } // namespace
@@ -386,6 +422,184 @@ private slots:
         provider.groups.removeLast();
         window.refresh();
         QCOMPARE(currentContext(window), QStringLiteral("newer task"));
+    }
+
+    // A node chosen in the results comes up on its page (the goal trees' tab too), the only
+    // selected node and the focused one, its parents expanded; the tree keeps the same.
+    void nodeHitShowsTheNodeOnItsPage_data()
+    {
+        QTest::addColumn<int>("tree");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("goalTab");
+        QTest::newRow("second goal tree") << int(TreeId::Goal2) << QStringLiteral("GoalPages") << 1;
+        QTest::newRow("phrases") << int(TreeId::Phrases) << QStringLiteral("PhrasesPage") << -1;
+    }
+    void nodeHitShowsTheNodeOnItsPage()
+    {
+        QFETCH(int, tree);
+        QFETCH(QString, page);
+        QFETCH(int, goalTab);
+        MainWindowFixture x;
+        x.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&x.window));
+        NodeTree &nodes = x.window.frame().notebooks().tree(TreeId(tree));
+        const NestedNodes n = buildNested(nodes);
+        auto *view = x.window.findChild<TreeView *>(QString::fromLatin1(TreeSpec::of(TreeId(tree)).objectName));
+        QVERIFY(view);
+        view->collapseAll();
+        view->selectionModel()->setCurrentIndex(view->indexOf(n.other), QItemSelectionModel::ClearAndSelect |
+                                                                            QItemSelectionModel::Rows);
+        auto *pages = x.window.findChild<QTabWidget *>(QStringLiteral("NotebookPages"));
+        auto *goalPages = x.window.findChild<QTabWidget *>(QStringLiteral("GoalPages"));
+        pages->setCurrentWidget(x.window.findChild<QWidget *>(QStringLiteral("LinksPage")));
+        goalPages->setCurrentIndex(0);
+        QVERIFY(!n.top->isExpanded());
+
+        x.window.openSearchWindow(QString());
+        SearchWindow *search = x.window.searchWindow();
+        QVERIFY(search);
+        FakeProvider provider;
+        SearchHit hit = hitOf(SearchHit::Kind::Node, QStringLiteral("deep node"));
+        hit.tree = tree;
+        hit.node = n.deep;
+        provider.groups = {groupOf(QStringLiteral("Notebook"), {hit})};
+        search->setProvider(provider.function());
+        search->setTyped(QStringLiteral("deep"));
+        QTest::keyClick(fieldOf(*search), Qt::Key_Return);
+
+        QCOMPARE(pages->currentWidget()->objectName(), page);
+        if (goalTab >= 0)
+            QCOMPARE(goalPages->currentIndex(), goalTab);
+        QCOMPARE(nodes.selectedNodes(), std::vector<TreeNode *>{n.deep});
+        QCOMPARE(nodes.focusedNode(), n.deep);
+        QVERIFY(n.top->isExpanded());
+        QVERIFY(n.middle->isExpanded());
+        QVERIFY(view->isExpanded(view->indexOf(n.top)));
+        QVERIFY(view->isExpanded(view->indexOf(n.middle)));
+        QCOMPARE(view->currentIndex(), view->indexOf(n.deep));
+        QVERIFY(view->selectionModel()->isRowSelected(n.deep->row(), view->indexOf(n.middle)));
+        QVERIFY(!view->selectionModel()->isRowSelected(n.other->row(), QModelIndex()));
+        QVERIFY(view->visualRect(view->indexOf(n.deep)).intersects(view->viewport()->rect()));
+        QVERIFY(search->isVisible()); // the results stay for the next one
+    }
+
+    // The main window's own search finds a task, a node and a pad line for the typed words,
+    // each group with its hits; the node chosen with the keys comes up on its page. Opening the
+    // window again searches again with what was typed there.
+    void mainWindowSearchesEverything()
+    {
+        MainWindowFixture x;
+        TaskList &list = x.window.frame().store().tasksQ();
+        list.insert();
+        list.setText(TaskField::Task, QStringLiteral("Quarterly report to the board"));
+        list.post();
+        NodeTree &goals = x.window.frame().notebooks().tree(TreeId::Goal3);
+        const NestedNodes n = buildNested(goals);
+        n.middle->payloadAs<GoalNode>()->name = QStringLiteral("Quarterly figures");
+        goals.clearSelection();
+        x.window.frame().pad().addLine(QStringLiteral("Quarterly check done"));
+
+        x.window.openSearchWindow(QStringLiteral("quarter"));
+        SearchWindow *search = x.window.searchWindow();
+        QVERIFY(search && search->isVisible());
+        QStringList titles;
+        for (const SearchGroup &group : search->groups())
+            titles << group.title + QLatin1Char(':') + QString::number(group.hits.size());
+        QCOMPARE(titles, (QStringList{QStringLiteral("Tasks:1"), QStringLiteral("Goals 3:1"),
+                                      QStringLiteral("Message pad:1")}));
+        QCOMPARE(search->currentHit()->kind, SearchHit::Kind::Task);
+        QTest::keyClick(fieldOf(*search), Qt::Key_Down);
+        QCOMPARE(search->currentHit()->kind, SearchHit::Kind::Node);
+        QTest::keyClick(fieldOf(*search), Qt::Key_Return);
+        QCOMPARE(goals.selectedNodes(), std::vector<TreeNode *>{n.middle});
+        QVERIFY(n.top->isExpanded());
+
+        x.window.frame().pad().addLine(QStringLiteral("Quarterly plan"));
+        x.window.openSearchWindow(QStringLiteral("quarterly"));
+        QCOMPARE(search->groups().last().hits.size(), 2);
+        QCOMPARE(x.window.searchWindow(), search); // the same window
+    }
+
+    // A node that left its tree after the search is not looked for at its old address: the
+    // tree is left as it is and the results are searched again.
+    void removedNodeIsNotShown()
+    {
+        MainWindowFixture x;
+        NodeTree &nodes = x.window.frame().notebooks().tree(TreeId::Links);
+        const NestedNodes n = buildNested(nodes);
+        x.window.openSearchWindow(QString());
+        SearchWindow *search = x.window.searchWindow();
+        FakeProvider provider;
+        SearchHit hit = hitOf(SearchHit::Kind::Node, QStringLiteral("gone"));
+        hit.tree = int(TreeId::Links);
+        hit.node = n.middle;
+        provider.groups = {groupOf(QStringLiteral("Links"), {hit})};
+        search->setProvider(provider.function());
+        search->setTyped(QStringLiteral("gone"));
+
+        nodes.clearSelection();
+        nodes.setSelected(n.top, true);
+        DelNode(nodes); // the node and its child are freed
+        nodes.setSelected(n.other, true);
+        provider.asked.clear();
+        QTest::keyClick(fieldOf(*search), Qt::Key_Return);
+        QCOMPARE(nodes.selectedNodes(), std::vector<TreeNode *>{n.other});
+        QCOMPARE(provider.asked.size(), 1);
+        QCOMPARE(noteOf(*search), QStringLiteral("That entry has changed since the search: the results were searched again."));
+    }
+
+    // A pad line chosen shows the pad and selects that line there, also when newer lines
+    // have come on top since the search.
+    void padHitSelectsItsLine()
+    {
+        MainWindowFixture x;
+        MessagePad &pad = x.window.frame().pad();
+        pad.setLines({QStringLiteral("gamma three"), QStringLiteral("beta two"), QStringLiteral("alpha one")});
+        x.window.showBottomPanel(false);
+        x.window.frame().settings().MessagePadVisible = false;
+        x.window.openSearchWindow(QString());
+        SearchWindow *search = x.window.searchWindow();
+        FakeProvider provider;
+        SearchHit hit = hitOf(SearchHit::Kind::Pad, QStringLiteral("beta two"), {{0, 4}});
+        hit.padLine = 1;
+        provider.groups = {groupOf(QStringLiteral("Message pad"), {hit})};
+        search->setProvider(provider.function());
+        search->setTyped(QStringLiteral("beta"));
+        pad.addLine(QStringLiteral("delta four"));
+
+        QTest::keyClick(fieldOf(*search), Qt::Key_Return);
+        auto *shown = x.window.findChild<QPlainTextEdit *>(QStringLiteral("MessagePad"));
+        QVERIFY(x.window.findChild<QWidget *>(QStringLiteral("BottomPanel"))->isVisibleTo(&x.window));
+        QVERIFY(x.window.frame().settings().MessagePadVisible);
+        QCOMPARE(shown->textCursor().selectedText(), QStringLiteral("beta two"));
+        QCOMPARE(shown->toPlainText(), QStringLiteral("delta four\ngamma three\nbeta two\nalpha one")); // unchanged
+    }
+
+    // A day log chosen opens in the day log window at its day, the match selected.
+    void dayLogHitOpensItsDay()
+    {
+        MainWindowFixture x;
+        QVERIFY(QDir(x.folder()).mkpath(QStringLiteral("Logs")));
+        QFile log(x.folder() + QStringLiteral("Logs/020326.log"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("Bought bread.\nThen the milk ran out.\n");
+        log.close();
+        x.window.openSearchWindow(QString());
+        SearchWindow *search = x.window.searchWindow();
+        FakeProvider provider;
+        SearchHit hit = hitOf(SearchHit::Kind::DayLog, QStringLiteral("Then the milk ran out."), {{9, 4}}, day(2));
+        hit.day = QDate(2026, 3, 2);
+        hit.offset = 23;
+        provider.groups = {groupOf(QStringLiteral("Day logs"), {hit})};
+        search->setProvider(provider.function());
+        search->setTyped(QStringLiteral("milk"));
+
+        QTest::keyClick(fieldOf(*search), Qt::Key_Return);
+        DayLogWindow *shown = x.window.findChild<DayLogWindow *>();
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->day(), QDate(2026, 3, 2));
+        QCOMPARE(shown->view()->textCursor().selectedText(), QStringLiteral("milk"));
     }
 };
 
