@@ -12,6 +12,8 @@ struct Sqlite
     using Close = int (*)(void *);
     using Highwater = long long (*)(int);
     using ColumnText = const unsigned char *(*)(void *, int);
+    using BindText = int (*)(void *, int, const char *, int, void (*)(void *));
+    using ErrMsg = const char *(*)(void *);
 
     Open open = nullptr;
     Prepare prepare = nullptr;
@@ -20,6 +22,8 @@ struct Sqlite
     Close close = nullptr;
     Highwater highwater = nullptr;
     ColumnText columnText = nullptr;
+    BindText bindText = nullptr; // the text is copied by SQLite (SqliteTransient)
+    ErrMsg errmsg = nullptr;
 
     static const Sqlite *get()
     {
@@ -35,6 +39,8 @@ struct Sqlite
             s.close = reinterpret_cast<Close>(dlsym(handle, "sqlite3_close"));
             s.highwater = reinterpret_cast<Highwater>(dlsym(handle, "sqlite3_memory_highwater"));
             s.columnText = reinterpret_cast<ColumnText>(dlsym(handle, "sqlite3_column_text"));
+            s.bindText = reinterpret_cast<BindText>(dlsym(handle, "sqlite3_bind_text"));
+            s.errmsg = reinterpret_cast<ErrMsg>(dlsym(handle, "sqlite3_errmsg"));
             return s;
         }();
         return lib.open && lib.prepare && lib.step && lib.finalize && lib.close ? &lib : nullptr;
@@ -44,3 +50,6 @@ struct Sqlite
 constexpr int SqliteRow = 100;
 constexpr int SqliteDone = 101;
 constexpr int SqliteOpenReadOnly = 0x1;
+constexpr int SqliteOpenReadWrite = 0x2;
+// SQLITE_TRANSIENT: the bound text is copied before the call returns.
+inline void (*const SqliteTransient)(void *) = reinterpret_cast<void (*)(void *)>(-1);
