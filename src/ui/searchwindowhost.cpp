@@ -5,7 +5,7 @@
 
 #include "clock/messagepad.h"
 #include "search/othersearch.h"
-#include "search/searchtext.h"
+#include "common/searchtext.h"
 #include "search/taskindex.h"
 #include "ui/archivewindow.h"
 #include "ui/daylogwindow.h"
