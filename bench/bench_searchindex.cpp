@@ -127,8 +127,8 @@ void BM_NotebookIndexBuild(benchmark::State &state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto index = std::make_unique<NotebookIndex>(w.set);
-        for (const TreeSpec &spec : TreeSpec::all())
-            index->search(spec.id, SearchText::words(QStringLiteral("a")), 1, nullptr);
+        for (const TreeSpec &tree : TreeSpec::all())
+            index->search(tree.id, SearchText::words(QStringLiteral("a")), 1, nullptr);
         bytes = index->memoryBytes();
         state.PauseTiming();
         index.reset();

@@ -158,9 +158,9 @@ QString searchWord(int rank)
     return vocabulary()[std::clamp(rank, 0, VocabularySize - 1)];
 }
 
-void fillSearchNotebook(NodeTree &tree, int count, unsigned seed)
+void fillSearchNotebook(NodeTree &tree, int count, unsigned randomStart)
 {
-    std::mt19937 rng(seed);
+    std::mt19937 rng(randomStart);
     std::vector<std::pair<TreeNode *, int>> parents; // node, depth
     for (int n = 0; n < count; ++n) {
         TreeNode *parent = nullptr;
@@ -183,9 +183,9 @@ void fillSearchNotebook(NodeTree &tree, int count, unsigned seed)
     tree.clearHistory();
 }
 
-void writeSearchDayLogs(const QString &logsFolder, const QDate &lastDay, int count, unsigned seed)
+void writeSearchDayLogs(const QString &logsFolder, const QDate &lastDay, int count, unsigned randomStart)
 {
-    std::mt19937 rng(seed);
+    std::mt19937 rng(randomStart);
     QDir().mkpath(logsFolder);
     for (int i = 0; i < count; ++i) {
         const QDate day = lastDay.addDays(-i);
@@ -210,9 +210,9 @@ void writeSearchDayLogs(const QString &logsFolder, const QDate &lastDay, int cou
     }
 }
 
-QStringList searchPadLines(int count, unsigned seed)
+QStringList searchPadLines(int count, unsigned randomStart)
 {
-    std::mt19937 rng(seed);
+    std::mt19937 rng(randomStart);
     QStringList lines;
     QDateTime when(QDate(2026, 12, 15), QTime(18, 0));
     for (int i = 0; i < count; ++i) {
