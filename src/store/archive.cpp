@@ -70,16 +70,13 @@ void install(const QSqlDatabase &db, bool keep)
 
 void setReason(const QSqlDatabase &db, const QString &reason, const QDateTime &moment)
 {
-    if (!gateExists(db))
-        return;
     runBookkeeping(db, QStringLiteral("UPDATE temp.vex_archive_gate SET reason = %1, moment = '%2'")
                            .arg(quoted(reason), momentText(moment)));
 }
 
 void clearReason(const QSqlDatabase &db)
 {
-    if (gateExists(db))
-        runBookkeeping(db, QStringLiteral("UPDATE temp.vex_archive_gate SET reason = NULL, moment = NULL"));
+    runBookkeeping(db, QStringLiteral("UPDATE temp.vex_archive_gate SET reason = NULL, moment = NULL"));
 }
 
 Suspension::Suspension(const QSqlDatabase &db) : m_db(db)

@@ -38,7 +38,7 @@ std::vector<ArchivedTask> list(QSqlDatabase db, const QStringList &words = {}, i
 // connection; keep false archives nothing (a keeping time of 0 days). Throws StoreError.
 void install(const QSqlDatabase &db, bool keep);
 // The reason and moment the next deletions are archived with, until clearReason (then
-// "Deleted" and the time of the deletion).
+// "Deleted" and the time of the deletion). Only after install on the connection.
 void setReason(const QSqlDatabase &db, const QString &reason, const QDateTime &moment);
 void clearReason(const QSqlDatabase &db);
 

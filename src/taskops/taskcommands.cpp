@@ -87,8 +87,12 @@ SelectionAfter TaskCommands::runRecorded(const QString &text, const TaskContext 
 
     RowJournal &journal = this->journal();
     // A row the command deletes goes into the archive under the command's name.
-    Archive::setReason(m_store.database(), text, m_store.now());
-    const auto reasonCleared = qScopeGuard([this] {
+    const bool archiving = m_store.hasSearchIndex();
+    if (archiving)
+        Archive::setReason(m_store.database(), text, m_store.now());
+    const auto reasonCleared = qScopeGuard([this, archiving] {
+        if (!archiving)
+            return;
         try {
             Archive::clearReason(m_store.database());
         } catch (const StoreError &e) {
